@@ -1,0 +1,29 @@
+#include "clockevents.h"
+
+namespace quindelo {
+
+ClockEvents::ClockEvents(ClockFace& face, MessageBoxes& boxes, const TimeSource& clock,
+                         std::string applicationTitle)
+    : ticker_(face, clock), panel_(face, boxes), report_(boxes, std::move(applicationTitle)) {}
+
+void ClockEvents::TmrZeitgeberTimer() noexcept {
+    report_.guard([&] { ticker_.TmrZeitgeberTimer(); });
+}
+
+void ClockEvents::EditChange(std::string_view sender) noexcept {
+    report_.guard([&] { panel_.EditChange(sender); });
+}
+
+void ClockEvents::EditExit(std::string_view sender) noexcept {
+    report_.guard([&] { panel_.EditExit(sender); });
+}
+
+void ClockEvents::ShapeMouseDown(std::string_view sender) noexcept {
+    report_.guard([&] { panel_.ShapeMouseDown(sender); });
+}
+
+void ClockEvents::BitBtnAbbrechenClick() noexcept {
+    report_.guard([&] { panel_.BitBtnAbbrechenClick(); });
+}
+
+}  // namespace quindelo

@@ -1,0 +1,35 @@
+// The events that reach the clock logic, each entered through the default
+// error report, so none of them can throw into the window's event loop.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "defaulterrorreport.h"
+#include "programmablepanel.h"
+#include "ticker.h"
+
+namespace quindelo {
+
+class ClockFace;
+class MessageBoxes;
+class TimeSource;
+
+class ClockEvents {
+public:
+    ClockEvents(ClockFace& face, MessageBoxes& boxes, const TimeSource& clock,
+                std::string applicationTitle);
+
+    void TmrZeitgeberTimer() noexcept;
+    void EditChange(std::string_view sender) noexcept;
+    void EditExit(std::string_view sender) noexcept;
+    void ShapeMouseDown(std::string_view sender) noexcept;
+    void BitBtnAbbrechenClick() noexcept;
+
+private:
+    Ticker ticker_;
+    ProgrammablePanel panel_;
+    DefaultErrorReport report_;
+};
+
+}  // namespace quindelo

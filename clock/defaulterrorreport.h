@@ -1,0 +1,41 @@
+// The last stop for an error that escapes an event handler: it is shown in an
+// error box captioned with the application title, and the code that raised
+// the event carries on as if the handler had returned.
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace quindelo {
+
+class MessageBoxes;
+
+class DefaultErrorReport {
+public:
+    DefaultErrorReport(MessageBoxes& boxes, std::string applicationTitle);
+
+    // Runs handler; whatever it throws is reported and goes no further.
+    template <typename Handler>
+    void guard(Handler&& handler) noexcept {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            report(error.what());
+        } catch (...) {
+            report("Unbekannter Fehler");
+        }
+    }
+
+    // The text shown for an error message: the message, with "." appended
+    // when its last byte sorts after ".".
+    static std::string reportText(std::string_view message);
+
+private:
+    void report(std::string_view message) noexcept;
+
+    MessageBoxes& boxes_;
+    std::string title_;
+};
+
+}  // namespace quindelo

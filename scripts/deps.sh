@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a task needs, or says which line to run.
+# Usage: scripts/deps.sh run|test
+set -euo pipefail
+
+run_packages=(
+    cmake g++ make
+    qt6-base-dev libgl-dev
+    fonts-liberation
+    qt6-translations-l10n
+)
+test_packages=(
+    "${run_packages[@]}"
+    libgtest-dev libgmock-dev
+    clang-format
+    clang-14 libclang-rt-14-dev
+    xvfb xdotool x11-utils imagemagick
+    strace
+    desktop-file-utils appstream dpkg-dev file
+)
+
+case "${1:-}" in
+    run) wanted=("${run_packages[@]}") ;;
+    test) wanted=("${test_packages[@]}") ;;
+    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+    echo "Missing Debian packages. Install them with:" >&2
+    echo "  sudo apt-get install ${missing[*]}" >&2
+    exit 1
+fi

@@ -1,0 +1,86 @@
+#include "fakeface.h"
+
+#include <stdexcept>
+
+#include "clock/elementname.h"
+#include "clock/umschaltung.h"
+
+namespace quindelo::testing {
+
+FakeFace::FakeFace() {
+    for (const auto panel : kPanelCodes) {
+        for (const auto unit : kUnitCodes) {
+            fields_[digitFieldName(unit, panel)].hasChangeEvent = panel == kProg;
+            for (const int weight : kWeights) {
+                leds_[ledName(unit, weight, panel)] = clBlack;
+            }
+        }
+    }
+}
+
+FakeFace::Field& FakeFace::field(std::string_view name) {
+    const auto it = fields_.find(name);
+    if (it == fields_.end()) {
+        throw std::logic_error("no digit field " + std::string(name));
+    }
+    return it->second;
+}
+
+const FakeFace::Field& FakeFace::field(std::string_view name) const {
+    return const_cast<FakeFace*>(this)->field(name);
+}
+
+std::string FakeFace::text(std::string_view name) const {
+    return field(name).text;
+}
+
+void FakeFace::setText(std::string_view name, std::string_view text) {
+    Field& f = field(name);
+    if (f.text == text) {
+        return;
+    }
+    f.text = text;
+    log.push_back(std::string(name) + "=" + std::string(text));
+    if (f.hasChangeEvent && events_ != nullptr) {
+        ++changeEvents;
+        events_->EditChange(name);
+    }
+}
+
+Colour FakeFace::fill(std::string_view name) const {
+    const auto it = leds_.find(name);
+    if (it == leds_.end()) {
+        throw std::logic_error("no LED " + std::string(name));
+    }
+    return it->second;
+}
+
+void FakeFace::setFill(std::string_view name, Colour colour) {
+    const auto it = leds_.find(name);
+    if (it == leds_.end()) {
+        throw std::logic_error("no LED " + std::string(name));
+    }
+    if (colour != clBlack && colour != clFuchsia) {
+        throw std::logic_error("a colour that is neither LED colour");
+    }
+    it->second = colour;
+    log.push_back(std::string(name) + (isLit(colour) ? ":on" : ":off"));
+}
+
+void FakeFace::showMessage(MessageKind kind, std::string_view caption, std::string_view text) {
+    messages.push_back({kind, std::string(caption), std::string(text)});
+    log.push_back("box:" + std::string(caption) + ":" + std::string(text));
+    if (whileBoxOpen) {
+        whileBoxOpen();
+    }
+}
+
+int FakeFace::row(std::string_view unit, std::string_view panel) const {
+    int sum = 0;
+    for (const int weight : kWeights) {
+        sum += isLit(fill(ledName(unit, weight, panel))) ? weight : 0;
+    }
+    return sum;
+}
+
+}  // namespace quindelo::testing

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,12 @@ struct ShownMessage {
     std::string text;
     bool operator==(const ShownMessage&) const = default;
 };
+
+// How GoogleTest shows a message box in a failure.
+inline void PrintTo(const ShownMessage& m, std::ostream* os) {
+    *os << (m.kind == MessageKind::Error ? "Error" : "Information") << " \"" << m.caption
+        << "\": \"" << m.text << '"';
+}
 
 class FakeFace : public ClockFace, public MessageBoxes {
 public:

@@ -1,0 +1,30 @@
+// Quindelo: a binary clock with a free exercise board.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStyleFactory>
+#include <exception>
+
+#include "applicationtitle.h"
+#include "clock/systemtimesource.h"
+#include "ui/tform1.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    // The classic, unthemed look.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+
+    const QString title = QString::fromStdString(
+        quindelo::applicationTitle(QCoreApplication::applicationFilePath().toStdString()));
+    const quindelo::SystemTimeSource clock;
+    std::unique_ptr<quindelo::TForm1> form;
+    try {
+        form = std::make_unique<quindelo::TForm1>(clock, title);
+    } catch (const std::exception& error) {
+        QMessageBox::critical(nullptr, QStringLiteral("Anwendungsfehler"),
+                              QString::fromUtf8(error.what()));
+        return 1;
+    }
+    form->show();
+    return QApplication::exec();
+}

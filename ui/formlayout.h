@@ -1,0 +1,34 @@
+// Where every control of the main window sits, at 96 dots per inch: the one
+// table that the window is built from and that its geometry test reads.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <vector>
+
+namespace quindelo {
+
+enum class ControlKind { HeadingPanel, GroupBox, Label, DigitField, Led, Button, Bevel };
+
+struct FontSpec {
+    int pixels = 0;  // 0: the parent's font
+    bool bold = false;
+};
+
+struct ControlSpec {
+    QString name;
+    QString parent;  // empty for a control placed directly on the window
+    ControlKind kind;
+    QRect geometry;  // relative to the parent
+    QString caption;
+    FontSpec font;
+};
+
+inline constexpr int kFormWidth = 348;
+inline constexpr int kFormHeight = 395;
+inline constexpr FontSpec kFormFont{11, false};
+
+// Every control of the window, each parent before its children.
+const std::vector<ControlSpec>& formLayout();
+
+}  // namespace quindelo

@@ -1,0 +1,426 @@
+#include "tform1.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <stdexcept>
+
+#include "bevel.h"
+#include "bitbtn.h"
+#include "buttonpicture.h"
+#include "clock/umschaltung.h"
+#include "digitfield.h"
+#include "formlayout.h"
+#include "formscale.h"
+#include "groupbox.h"
+#include "led.h"
+#include "qtcolour.h"
+
+namespace quindelo {
+
+namespace {
+
+constexpr int kTickMilliseconds = 1000;
+
+// Ten lines, each ended by a carriage return but the last.
+const char* const kInformationText =
+    "Quindelo (V2.0)\r"
+    "Frei programmierbare sowie die aktuelle Systemzeit wiedergebende Quindelo.\r"
+    "\r"
+    "Entwickelt vom Quindelo-Projekt, 2026\r"
+    "\r"
+    "\r"
+    "\r"
+    "\r"
+    "\r"
+    "Kontakt: quindelo@example.org";
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QWidget* createControl(const ControlSpec& spec, QWidget* parent) {
+    switch (spec.kind) {
+        case ControlKind::HeadingPanel: {
+            auto* panel = new QLabel(spec.caption, parent);
+            panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+            panel->setLineWidth(1);
+            panel->setAlignment(Qt::AlignCenter);
+            panel->setTextFormat(Qt::PlainText);
+            QPalette palette = panel->palette();
+            palette.setColor(QPalette::WindowText, toQColor(clNavy));
+            panel->setPalette(palette);
+            return panel;
+        }
+        case ControlKind::GroupBox:
+            return new GroupBox(spec.caption, parent);
+        case ControlKind::Label: {
+            auto* label = new QLabel(spec.caption, parent);
+            label->setTextFormat(Qt::PlainText);
+            return label;
+        }
+        case ControlKind::DigitField: {
+            auto* field = new DigitField(parent);
+            field->setText(spec.caption);
+            return field;
+        }
+        case ControlKind::Led:
+            return new Led(parent);
+        case ControlKind::Bevel:
+            return new Bevel(parent);
+        case ControlKind::Button: {
+            const ButtonPicture picture =
+                spec.name == QLatin1String("BitBtnAbbrechen")     ? ButtonPicture::Abort
+                : spec.name == QLatin1String("BitBtnInformation") ? ButtonPicture::Help
+                                                                  : ButtonPicture::Close;
+            return new BitBtn(spec.caption, buttonPicture(picture), parent);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TForm1::TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      boxes_(this),
+      report_(boxes_, applicationTitle.toStdString()),
+      events_(*this, boxes_, clock, applicationTitle.toStdString()) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Quindelo (V2.0)"));
+    const qreal scale = formScale(screen());
+    setFont(formFont(kFormFont, scale));
+    setFixedSize(scaled(QSize(kFormWidth, kFormHeight), scale));
+
+    buildControls(scale);
+    bindControls();
+    connectEvents();
+
+    TmrZeitgeber->start(kTickMilliseconds);
+    if (!TmrZeitgeber->isActive()) {
+        throw std::runtime_error("Nicht genügend Zeitgeber verfügbar.");
+    }
+    EdtStdProg->setFocus(Qt::TabFocusReason);
+    EdtStdProg->selectAll();
+}
+
+TForm1::~TForm1() {
+    // The change events must not outlive the clock logic they call into.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
+void TForm1::buildControls(qreal scale) {
+    for (const ControlSpec& spec : formLayout()) {
+        QWidget* parent = spec.parent.isEmpty()
+                              ? this
+                              : qobject_cast<QWidget*>(elements_.find(spec.parent.toStdString()));
+        QWidget* control = createControl(spec, parent);
+        control->setObjectName(spec.name);
+        control->setGeometry(scaled(spec.geometry, scale));
+        if (spec.font.pixels != 0) {
+            control->setFont(formFont(spec.font, scale));
+        }
+        if (spec.kind == ControlKind::Label) {
+            // Labels are sized to their text, so no font cuts them short.
+            control->resize(control->sizeHint());
+        }
+        elements_.add(spec.name.toStdString(), control);
+    }
+    TmrZeitgeber = new QTimer(this);
+    TmrZeitgeber->setObjectName(QStringLiteral("TmrZeitgeber"));
+    elements_.add("TmrZeitgeber", TmrZeitgeber);
+}
+
+template <typename Control>
+void TForm1::bind(const char* name, Control*& field) {
+    field = qobject_cast<Control*>(elements_.find(name));
+    Q_ASSERT(field != nullptr);
+}
+
+void TForm1::bindControls() {
+    bind("PnlUeberschrift", PnlUeberschrift);
+    bind("GrpBoxProgrammierbar", GrpBoxProgrammierbar);
+    bind("GrpBoxSystemzeit", GrpBoxSystemzeit);
+    bind("LblStd", LblStd);
+    bind("LblMin", LblMin);
+    bind("LblSek", LblSek);
+    bind("BitBtnAbbrechen", BitBtnAbbrechen);
+    bind("BitBtnInformation", BitBtnInformation);
+    bind("BitBtnSchliessen", BitBtnSchliessen);
+    bind("LblDigitalProg", LblDigitalProg);
+    bind("EdtStdProg", EdtStdProg);
+    bind("LblDP1Prog", LblDP1Prog);
+    bind("EdtMinProg", EdtMinProg);
+    bind("LblDP2Prog", LblDP2Prog);
+    bind("EdtSekProg", EdtSekProg);
+    bind("LblStdProg", LblStdProg);
+    bind("LblMinProg", LblMinProg);
+    bind("LblSekProg", LblSekProg);
+    bind("BvlLinieProg", BvlLinieProg);
+    bind("LblBinaerProg", LblBinaerProg);
+    bind("ShpStd32Prog", ShpStd32Prog);
+    bind("ShpStd16Prog", ShpStd16Prog);
+    bind("ShpStd8Prog", ShpStd8Prog);
+    bind("ShpStd4Prog", ShpStd4Prog);
+    bind("ShpStd2Prog", ShpStd2Prog);
+    bind("ShpStd1Prog", ShpStd1Prog);
+    bind("ShpMin32Prog", ShpMin32Prog);
+    bind("ShpMin16Prog", ShpMin16Prog);
+    bind("ShpMin8Prog", ShpMin8Prog);
+    bind("ShpMin4Prog", ShpMin4Prog);
+    bind("ShpMin2Prog", ShpMin2Prog);
+    bind("ShpMin1Prog", ShpMin1Prog);
+    bind("ShpSek32Prog", ShpSek32Prog);
+    bind("ShpSek16Prog", ShpSek16Prog);
+    bind("ShpSek8Prog", ShpSek8Prog);
+    bind("ShpSek4Prog", ShpSek4Prog);
+    bind("ShpSek2Prog", ShpSek2Prog);
+    bind("ShpSek1Prog", ShpSek1Prog);
+    bind("Lbl32Prog", Lbl32Prog);
+    bind("Lbl16Prog", Lbl16Prog);
+    bind("Lbl8Prog", Lbl8Prog);
+    bind("Lbl4Prog", Lbl4Prog);
+    bind("Lbl2Prog", Lbl2Prog);
+    bind("Lbl1Prog", Lbl1Prog);
+    bind("LblDigitalAkt", LblDigitalAkt);
+    bind("EdtStdAkt", EdtStdAkt);
+    bind("LblDP1Akt", LblDP1Akt);
+    bind("EdtMinAkt", EdtMinAkt);
+    bind("LblDP2Akt", LblDP2Akt);
+    bind("EdtSekAkt", EdtSekAkt);
+    bind("LblStdAkt", LblStdAkt);
+    bind("LblMinAkt", LblMinAkt);
+    bind("LblSekAkt", LblSekAkt);
+    bind("BvlLinieAkt", BvlLinieAkt);
+    bind("LblBinaerAkt", LblBinaerAkt);
+    bind("ShpStd32Akt", ShpStd32Akt);
+    bind("ShpStd16Akt", ShpStd16Akt);
+    bind("ShpStd8Akt", ShpStd8Akt);
+    bind("ShpStd4Akt", ShpStd4Akt);
+    bind("ShpStd2Akt", ShpStd2Akt);
+    bind("ShpStd1Akt", ShpStd1Akt);
+    bind("ShpMin32Akt", ShpMin32Akt);
+    bind("ShpMin16Akt", ShpMin16Akt);
+    bind("ShpMin8Akt", ShpMin8Akt);
+    bind("ShpMin4Akt", ShpMin4Akt);
+    bind("ShpMin2Akt", ShpMin2Akt);
+    bind("ShpMin1Akt", ShpMin1Akt);
+    bind("ShpSek32Akt", ShpSek32Akt);
+    bind("ShpSek16Akt", ShpSek16Akt);
+    bind("ShpSek8Akt", ShpSek8Akt);
+    bind("ShpSek4Akt", ShpSek4Akt);
+    bind("ShpSek2Akt", ShpSek2Akt);
+    bind("ShpSek1Akt", ShpSek1Akt);
+    bind("Lbl32Akt", Lbl32Akt);
+    bind("Lbl16Akt", Lbl16Akt);
+    bind("Lbl8Akt", Lbl8Akt);
+    bind("Lbl4Akt", Lbl4Akt);
+    bind("Lbl2Akt", Lbl2Akt);
+    bind("Lbl1Akt", Lbl1Akt);
+    for (DigitField* field : {EdtStdAkt, EdtMinAkt, EdtSekAkt}) {
+        field->makeDisplayOnly();
+    }
+    // Drawn like the others, but no valid hour needs it.
+    ShpStd32Prog->setEnabled(false);
+
+    tabOrder_ = {PnlUeberschrift, GrpBoxProgrammierbar, EdtStdProg,        EdtMinProg,
+                 EdtSekProg,      GrpBoxSystemzeit,     EdtStdAkt,         EdtMinAkt,
+                 EdtSekAkt,       BitBtnAbbrechen,      BitBtnInformation, BitBtnSchliessen};
+}
+
+void TForm1::connectEvents() {
+    connect(TmrZeitgeber, &QTimer::timeout, this, &TForm1::TmrZeitgeberTimer);
+    for (DigitField* field : {EdtStdProg, EdtMinProg, EdtSekProg}) {
+        connect(field, &QLineEdit::textChanged, this, [this, field] { EditChange(field); });
+    }
+    connect(qApp, &QApplication::focusChanged, this, &TForm1::onFocusChanged);
+    for (const ControlSpec& spec : formLayout()) {
+        if (spec.kind != ControlKind::Led || !spec.name.endsWith(QLatin1String("Prog"))) {
+            continue;
+        }
+        Led* shape = led(spec.name.toStdString());
+        connect(shape, &Led::pressed, this, [this, shape] { ShapeMouseDown(shape); });
+    }
+    connect(BitBtnAbbrechen, &QPushButton::clicked, this, &TForm1::BitBtnAbbrechenClick);
+    connect(BitBtnInformation, &QPushButton::clicked, this, &TForm1::BitBtnInformationClick);
+    connect(BitBtnSchliessen, &QPushButton::clicked, this, &TForm1::BitBtnSchliessenClick);
+}
+
+void TForm1::TmrZeitgeberTimer() {
+    events_.TmrZeitgeberTimer();
+}
+
+void TForm1::EditChange(DigitField* sender) {
+    events_.EditChange(sender->objectName().toStdString());
+}
+
+void TForm1::EditExit(DigitField* sender) {
+    events_.EditExit(sender->objectName().toStdString());
+}
+
+void TForm1::ShapeMouseDown(Led* sender) {
+    events_.ShapeMouseDown(sender->objectName().toStdString());
+}
+
+void TForm1::DigitalUmschaltung(std::int32_t value, std::string_view unit, std::string_view panel) {
+    report_.guard([&] { quindelo::DigitalUmschaltung(*this, value, unit, panel); });
+}
+
+void TForm1::BinaerUmschaltung(std::uint16_t value, std::string_view unit, std::string_view panel) {
+    report_.guard([&] { quindelo::BinaerUmschaltung(*this, value, unit, panel); });
+}
+
+void TForm1::BitBtnAbbrechenClick() {
+    events_.BitBtnAbbrechenClick();
+}
+
+void TForm1::BitBtnInformationClick() {
+    report_.guard([&] {
+        boxes_.showMessage(MessageKind::Information, kInformationCaption, kInformationText);
+    });
+}
+
+void TForm1::BitBtnSchliessenClick() {
+    close();
+}
+
+DigitField* TForm1::digitField(std::string_view name) const {
+    auto* field = qobject_cast<DigitField*>(elements_.find(name));
+    if (field == nullptr) {
+        throw std::logic_error("no digit field " + std::string(name));
+    }
+    return field;
+}
+
+Led* TForm1::led(std::string_view name) const {
+    auto* shape = qobject_cast<Led*>(elements_.find(name));
+    if (shape == nullptr) {
+        throw std::logic_error("no LED " + std::string(name));
+    }
+    return shape;
+}
+
+std::string TForm1::text(std::string_view field) const {
+    return digitField(field)->text().toStdString();
+}
+
+void TForm1::setText(std::string_view field, std::string_view text) {
+    DigitField* control = digitField(field);
+    const QString newText = toQString(text);
+    if (control->text() != newText) {
+        control->setText(newText);
+    }
+}
+
+Colour TForm1::fill(std::string_view name) const {
+    return led(name)->fill();
+}
+
+void TForm1::setFill(std::string_view name, Colour colour) {
+    led(name)->setFill(colour);
+}
+
+void TForm1::onFocusChanged(QWidget* old, QWidget* now) {
+    // Only a move to another control of this window counts as leaving: not a
+    // message box opening, not another program being activated.
+    if (now == nullptr || now->window() != this) {
+        return;
+    }
+    for (DigitField* field : {EdtStdProg, EdtMinProg, EdtSekProg}) {
+        if (old == field) {
+            EditExit(field);
+        }
+    }
+}
+
+bool TForm1::focusNextPrevChild(bool next) {
+    const auto current = std::find(tabOrder_.begin(), tabOrder_.end(), focusWidget());
+    const int count = static_cast<int>(tabOrder_.size());
+    int index = current == tabOrder_.end() ? (next ? -1 : count)
+                                           : static_cast<int>(current - tabOrder_.begin());
+    for (int step = 0; step < count; ++step) {
+        index = (index + (next ? 1 : -1) + count) % count;
+        QWidget* candidate = tabOrder_[index];
+        if (candidate->focusPolicy() & Qt::TabFocus) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TForm1::moveFocusAmongChildren(bool forward) {
+    std::vector<QWidget*> children;
+    for (QWidget* control : tabOrder_) {
+        if (control->parentWidget() == this) {
+            children.push_back(control);
+        }
+    }
+    const auto current = std::find(children.begin(), children.end(), focusWidget());
+    if (current == children.end()) {
+        return;
+    }
+    const int count = static_cast<int>(children.size());
+    const int index = static_cast<int>(current - children.begin());
+    children[(index + (forward ? 1 : -1) + count) % count]->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    QWidget* focus = focusWidget();
+    const bool onButton = qobject_cast<BitBtn*>(focus) != nullptr;
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            if (onButton) {
+                moveFocusAmongChildren(false);
+                return;
+            }
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            if (onButton) {
+                moveFocusAmongChildren(true);
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    // A letter that no field takes presses the button it is underlined on.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::ShiftModifier;
+    if (qobject_cast<DigitField*>(focus) == nullptr && modifiers == Qt::NoModifier &&
+        event->text().size() == 1) {
+        const QChar letter = event->text().at(0).toLower();
+        for (BitBtn* button : {BitBtnAbbrechen, BitBtnInformation, BitBtnSchliessen}) {
+            if (button->mnemonic() == letter) {
+                button->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        centreOnScreen();
+    }
+}
+
+void TForm1::centreOnScreen() {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary == nullptr) {
+        return;
+    }
+    const QRect area = primary->geometry();
+    const QSize outer = frameGeometry().size();
+    move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+         area.y() + std::max(0, (area.height() - outer.height()) / 2));
+}
+
+}  // namespace quindelo

@@ -5,6 +5,11 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh run
 
 build=build/release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
-exec "$build/app/quindelo" "$@"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display to show Quindelo on; start it on a virtual one with: xvfb-run -a $build/app/quindelo" >&2
+    exit 1
+fi
+exec "$build/app/quindelo"

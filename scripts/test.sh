@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds Quindelo and runs every test. Installs missing Debian packages first.
+# Builds Quindelo and runs every test: the clock logic, the window, the real
+# program under Xvfb, the format check, the sanitizer build, the fuzzer and
+# the package. Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test

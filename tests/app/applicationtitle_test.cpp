@@ -10,12 +10,12 @@ TEST(ApplicationTitle, NameAfterLastSeparatorCutAtFirstDotLowerCasedAfterFirst) 
         const char* path;
         const char* title;
     } kCases[] = {
-        {"/usr/bin/quindelo", "Quindelo"},  // the first character is left as it is
+        {"/usr/bin/quindelo", "quindelo"},  // the first character is left as it is
         {"C:\\Programme\\ABC.EXE", "Abc"},
         {"/opt/x.y/QUINDELO", "Quindelo"},  // a dot in a folder does not count
         {"/tmp/Quin.delo.bin", "Quin"},
         {"C:\\mixed/dir\\ZeIt.Exe", "Zeit"},
-        {"quindelo", "Quindelo"},
+        {"quindelo", "quindelo"},
         {"/tmp/.hidden", ""},
         {"/tmp/ÄRGER", "Ärger"},  // only A to Z change case
     };

@@ -1,6 +1,7 @@
 // Quindelo: a binary clock with a free exercise board.
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QStyleFactory>
 #include <exception>
@@ -11,6 +12,14 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Wayland finds the icon through the desktop file; the window and the
+    // taskbar entry show the same pictures.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Quindelo"));
+    QIcon icon;
+    for (const int size : {16, 32, 48, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/org.example.Quindelo.png").arg(size));
+    }
+    QApplication::setWindowIcon(icon);
     // The classic, unthemed look.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
 

@@ -8,6 +8,7 @@
 
 #include "applicationtitle.h"
 #include "clock/systemtimesource.h"
+#include "ui/germanqttexts.h"
 #include "ui/tform1.h"
 
 int main(int argc, char* argv[]) {
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
     // The classic, unthemed look.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    quindelo::installGermanQtTexts(app);
 
     const QString title = QString::fromStdString(
         quindelo::applicationTitle(QCoreApplication::applicationFilePath().toStdString()));

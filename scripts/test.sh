@@ -11,3 +11,12 @@ build=build/test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+# The whole suite again under AddressSanitizer, UBSan and LeakSanitizer.
+scripts/test-sanitizers.sh -DQUINDELO_WITH_UI=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+
+# The integer parse under libFuzzer, for a bounded time.
+scripts/fuzz.sh 30
+
+# The .deb: built, unpacked into a scratch root, started once under Xvfb.
+scripts/test-package.sh

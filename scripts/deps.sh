@@ -14,7 +14,7 @@ test_packages=(
     libgtest-dev libgmock-dev
     clang-format
     clang-14 libclang-rt-14-dev
-    xvfb xdotool x11-utils imagemagick
+    xvfb xdotool x11-utils imagemagick openbox wmctrl
     strace
     desktop-file-utils appstream dpkg-dev file
 )

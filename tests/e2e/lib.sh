@@ -1,0 +1,387 @@
+# Shared helpers for the end-to-end scripts: an Xvfb of their own, the real
+# program on it, keys and mouse clicks through xdotool (XTEST, as from a real
+# keyboard and mouse), and readings taken from outside: screen pixels, the
+# windows that exist, the exit code.
+#
+# Source it, then call e2e_begin NAME. Every helper that checks something
+# ends the script with "FAIL [step]: ..." and a non-zero exit code. The
+# screenshots stay in a scratch folder after a failure, or always with
+# E2E_KEEP=1.
+# shellcheck shell=bash
+
+set -euo pipefail
+
+# Geometry of the main window, in pixels of its client area.
+readonly E2E_WIN_W=348 E2E_WIN_H=395
+readonly E2E_TITLE='Quindelo (V2.0)'
+readonly E2E_TITLE_RE='^Quindelo \(V2\.0\)$'
+# Top-left corners of the two group boxes in the window.
+readonly E2E_PANEL_PROG_X=8 E2E_PANEL_PROG_Y=80
+readonly E2E_PANEL_AKT_X=192 E2E_PANEL_AKT_Y=80
+# LED cells (20 x 20) inside a group box: columns by weight, rows by unit.
+readonly E2E_LED_WEIGHTS=(32 16 8 4 2 1)
+readonly E2E_LED_LEFTS=(11 32 53 74 95 116)
+declare -rA E2E_LED_TOPS=([Std]=154 [Min]=175 [Sek]=196)
+# Digit fields (20 x 23) inside a group box.
+declare -rA E2E_FIELD_LEFTS=([Std]=11 [Min]=39 [Sek]=67)
+readonly E2E_FIELD_TOP=54 E2E_FIELD_W=20 E2E_FIELD_H=23
+# shellcheck disable=SC2034 # the outline colour is for the scripts
+readonly E2E_LIT=FF00FF E2E_DARK=000000 E2E_OUTLINE=FFFFFF
+
+E2E_STEP=setup
+E2E_DIR=
+E2E_XVFB_PID=
+E2E_WM_PID=
+E2E_APP_PID=
+E2E_PASSED=
+E2E_ROWS_SHOTS=0
+
+e2e_step() {
+    E2E_STEP=$1
+    echo "== $1"
+}
+
+fail() {
+    echo "FAIL [$E2E_STEP]: $*" >&2
+    if [ -n "$E2E_DIR" ] && [ -s "$E2E_DIR/app.log" ]; then
+        echo "program output:" >&2
+        sed 's/^/  /' "$E2E_DIR/app.log" >&2
+    fi
+    exit 1
+}
+
+# e2e_need COMMAND:PACKAGE ...: fails naming the Debian packages to install.
+e2e_need() {
+    local item missing=()
+    for item in "$@"; do
+        command -v "${item%%:*}" >/dev/null || missing+=("${item#*:}")
+    done
+    [ ${#missing[@]} -eq 0 ] || fail "missing tools; install the Debian packages: ${missing[*]}"
+}
+
+_e2e_cleanup() {
+    local status=$? pid
+    for pid in $E2E_APP_PID $E2E_WM_PID $E2E_XVFB_PID; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in $E2E_APP_PID $E2E_WM_PID $E2E_XVFB_PID; do
+        wait "$pid" 2>/dev/null || true
+    done
+    if [ -n "$E2E_DIR" ]; then
+        if [ -n "$E2E_PASSED" ] && [ -z "${E2E_KEEP:-}" ]; then
+            rm -rf "$E2E_DIR"
+        else
+            echo "screenshots and logs kept in $E2E_DIR" >&2
+        fi
+    fi
+    exit "$status"
+}
+
+# e2e_begin NAME: a scratch folder and an Xvfb on a free display, answering.
+e2e_begin() {
+    e2e_need Xvfb:xvfb xdotool:xdotool import:imagemagick convert:imagemagick \
+        compare:imagemagick xdpyinfo:x11-utils xwininfo:x11-utils
+    E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quindelo-e2e-$1.XXXXXX")
+    trap _e2e_cleanup EXIT
+    unset WAYLAND_DISPLAY
+    for _ in $(seq 10); do
+        _e2e_try_xvfb $((RANDOM % 900 + 100)) && break
+    done
+    [ -n "$E2E_XVFB_PID" ] || fail "no Xvfb came up in 10 tries; last log: $(cat "$E2E_DIR/xvfb.log")"
+    read -r E2E_SCREEN_W E2E_SCREEN_H < <(xdpyinfo | awk '/dimensions:/ { sub("x", " ", $2); print $2 }')
+    mkdir -m 700 "$E2E_DIR/runtime"
+}
+
+# _e2e_try_xvfb N: starts Xvfb on display N and waits until it answers. A
+# random high number keeps clear of a display that another run has just
+# given up, whose departing server may still remove the socket of the next.
+_e2e_try_xvfb() {
+    if [ -e "/tmp/.X$1-lock" ] || [ -e "/tmp/.X11-unix/X$1" ]; then
+        return 1
+    fi
+    Xvfb ":$1" -nolisten tcp -screen 0 1280x1024x24 2>"$E2E_DIR/xvfb.log" &
+    local pid=$! i
+    export DISPLAY=":$1"
+    for i in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || return 1
+        if xdpyinfo >/dev/null 2>&1; then
+            # Still ours a moment later, and not a server that won the lock.
+            sleep 0.2
+            if kill -0 "$pid" 2>/dev/null && xdpyinfo >/dev/null 2>&1; then
+                E2E_XVFB_PID=$pid
+                return 0
+            fi
+            break
+        fi
+        sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    return 1
+}
+
+# e2e_start_wm: runs openbox, with its stock settings, on the display and
+# waits until it has taken charge of the screen.
+e2e_start_wm() {
+    e2e_need openbox:openbox wmctrl:wmctrl xprop:x11-utils
+    mkdir -p "$E2E_DIR/home"
+    HOME="$E2E_DIR/home" openbox --sm-disable >"$E2E_DIR/wm.log" 2>&1 &
+    E2E_WM_PID=$!
+    local i
+    for i in $(seq 100); do
+        wmctrl -m >/dev/null 2>&1 && return 0
+        kill -0 "$E2E_WM_PID" 2>/dev/null || fail "openbox did not start: $(cat "$E2E_DIR/wm.log")"
+        sleep 0.1
+    done
+    fail "openbox did not take charge of the screen within 10 s"
+}
+
+# e2e_start PROGRAM: starts it and waits for its visible main window; sets
+# E2E_WIN (the window id). The program's output goes to app.log.
+e2e_start() {
+    [ -x "$1" ] || fail "no program at $1"
+    : >"$E2E_DIR/app.log"
+    QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_DIR/runtime" "$1" >"$E2E_DIR/app.log" 2>&1 &
+    E2E_APP_PID=$!
+    E2E_WIN=$(timeout 20 xdotool search --sync --onlyvisible --name "$E2E_TITLE_RE" | head -n 1) || true
+    if [ -z "$E2E_WIN" ]; then
+        kill -0 "$E2E_APP_PID" 2>/dev/null || E2E_APP_PID=
+        fail "no visible window titled \"$E2E_TITLE\" within 20 s"
+    fi
+    e2e_geometry "$E2E_WIN"
+}
+
+# e2e_geometry WINDOW: sets E2E_GEO_X, E2E_GEO_Y (absolute), E2E_GEO_W, E2E_GEO_H.
+e2e_geometry() {
+    local info
+    info=$(xwininfo -id "$1" 2>/dev/null) || fail "window $1 is gone"
+    E2E_GEO_X=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
+    E2E_GEO_Y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
+    E2E_GEO_W=$(awk '/Width:/ { print $2 }' <<<"$info")
+    E2E_GEO_H=$(awk '/Height:/ { print $2 }' <<<"$info")
+}
+
+# e2e_check_centred WINDOW WHAT: the window's outer rectangle is centred on
+# the screen. Without a window manager the outer rectangle is the client's.
+# One pixel of slack covers rounding the odd remainder either way.
+e2e_check_centred() {
+    e2e_geometry "$1"
+    local want_x=$(((E2E_SCREEN_W - E2E_GEO_W) / 2)) want_y=$(((E2E_SCREEN_H - E2E_GEO_H) / 2))
+    local dx=$((E2E_GEO_X - want_x)) dy=$((E2E_GEO_Y - want_y))
+    if [ "${dx#-}" -gt 1 ] || [ "${dy#-}" -gt 1 ]; then
+        fail "$2 (${E2E_GEO_W}x${E2E_GEO_H}) is at $E2E_GEO_X,$E2E_GEO_Y; centred on the" \
+            "${E2E_SCREEN_W}x${E2E_SCREEN_H} screen it would be at $want_x,$want_y"
+    fi
+}
+
+# e2e_focus WINDOW: gives it the keyboard focus. Without a window manager
+# nobody else does, not even when a message box closes.
+e2e_focus() {
+    xdotool windowfocus --sync "$1" || fail "could not focus window $1"
+}
+
+# e2e_keys KEY...: key presses sent to the focused window, as a keyboard would.
+e2e_keys() {
+    xdotool key --delay 50 "$@" || fail "xdotool key $* failed"
+}
+
+e2e_type() {
+    xdotool type --delay 50 "$1" || fail "xdotool type $1 failed"
+}
+
+# e2e_grab NAME: the main window's area of the screen as E2E_DIR/NAME.png,
+# also in E2E_SHOT. Coordinates in it are those of the window's client area.
+e2e_grab() {
+    e2e_geometry "$E2E_WIN"
+    E2E_SHOT="$E2E_DIR/$1.png"
+    import -silent -window root -crop "${E2E_WIN_W}x${E2E_WIN_H}+${E2E_GEO_X}+${E2E_GEO_Y}" +repage \
+        "png24:$E2E_SHOT" || fail "could not take a screenshot"
+}
+
+# e2e_pixels FILE X Y [X Y ...]: sets E2E_PIXELS to the colours (RRGGBB).
+e2e_pixels() {
+    local file=$1 format=
+    shift
+    while [ $# -gt 0 ]; do
+        format+="%[hex:p{$1,$2}] "
+        shift 2
+    done
+    read -r -a E2E_PIXELS < <(convert "$file" -alpha off -format "$format\n" info:) ||
+        fail "could not read pixels of $file"
+}
+
+# e2e_led_origin PANEL UNIT INDEX: sets E2E_LED_X, E2E_LED_Y, the LED cell's
+# top-left corner in the window; INDEX 0..5 counts from weight 32.
+e2e_led_origin() {
+    local gx gy
+    case $1 in
+        Prog) gx=$E2E_PANEL_PROG_X gy=$E2E_PANEL_PROG_Y ;;
+        Akt) gx=$E2E_PANEL_AKT_X gy=$E2E_PANEL_AKT_Y ;;
+        *) fail "no panel $1" ;;
+    esac
+    E2E_LED_X=$((gx + E2E_LED_LEFTS[$3]))
+    E2E_LED_Y=$((gy + E2E_LED_TOPS[$2]))
+}
+
+# e2e_read_row FILE PANEL UNIT: sets E2E_ROW to the value the LED row shows,
+# read from the centre of each cell. A centre that is neither the lit nor the
+# dark fill means the LEDs are not where they belong.
+e2e_read_row() {
+    local i coords=()
+    for i in 0 1 2 3 4 5; do
+        e2e_led_origin "$2" "$3" "$i"
+        coords+=($((E2E_LED_X + 10)) $((E2E_LED_Y + 10)))
+    done
+    e2e_pixels "$1" "${coords[@]}"
+    E2E_ROW=0
+    for i in 0 1 2 3 4 5; do
+        case ${E2E_PIXELS[$i]} in
+            "$E2E_LIT") E2E_ROW=$((E2E_ROW + E2E_LED_WEIGHTS[i])) ;;
+            "$E2E_DARK") ;;
+            *) fail "LED $3 ${E2E_LED_WEIGHTS[$i]} of panel $2 has the fill #${E2E_PIXELS[$i]}," \
+                "neither lit #$E2E_LIT nor dark #$E2E_DARK (screenshot $1)" ;;
+        esac
+    done
+}
+
+# e2e_read_rows FILE PANEL: sets E2E_STD, E2E_MIN, E2E_SEK.
+e2e_read_rows() {
+    e2e_read_row "$1" "$2" Std
+    E2E_STD=$E2E_ROW
+    e2e_read_row "$1" "$2" Min
+    E2E_MIN=$E2E_ROW
+    e2e_read_row "$1" "$2" Sek
+    E2E_SEK=$E2E_ROW
+}
+
+# e2e_wait_rows PANEL STD MIN SEK [SECONDS]: screenshots until the panel's
+# rows show these values ("-" for any); fails with the last reading.
+e2e_wait_rows() {
+    local panel=$1 std=$2 min=$3 sek=$4 limit=${5:-5}
+    local deadline=$((SECONDS + limit))
+    while :; do
+        e2e_grab "rows-$((++E2E_ROWS_SHOTS))"
+        e2e_read_rows "$E2E_SHOT" "$panel"
+        if [[ $std == - || $std == "$E2E_STD" ]] && [[ $min == - || $min == "$E2E_MIN" ]] &&
+            [[ $sek == - || $sek == "$E2E_SEK" ]]; then
+            return 0
+        fi
+        [ $SECONDS -lt $deadline ] || break
+        sleep 0.2
+    done
+    fail "panel $panel shows $E2E_STD:$E2E_MIN:$E2E_SEK in its LEDs after ${limit} s, wanted" \
+        "$std:$min:$sek (screenshot $E2E_SHOT)"
+}
+
+# e2e_check_clock_rows: the system-time LEDs show the local time. The ticker
+# is not aligned to the clock's second boundaries, so the panel trails the
+# clock by up to one interval (a little more for timer slack); any second from
+# just over one second before the screenshot to the reading after it counts.
+e2e_check_clock_rows() {
+    local before after n accepted=()
+    before=$(date +%s.%N)
+    e2e_grab "$1"
+    after=$(date +%s.%N)
+    e2e_read_rows "$E2E_SHOT" Akt
+    local shown
+    shown=$(printf '%02d:%02d:%02d' "$E2E_STD" "$E2E_MIN" "$E2E_SEK")
+    for ((n = ${before%.*} - 2; n <= ${after%.*}; n++)); do
+        # A second counts if a tick within 1.2 s before the screenshot saw it.
+        if (($(awk -v n="$n" -v b="$before" 'BEGIN { print (n + 1 > b - 1.2) }'))); then
+            accepted+=("$(date -d "@$n" +%H:%M:%S)")
+        fi
+    done
+    local t
+    for t in "${accepted[@]}"; do
+        if [ "$t" = "$shown" ]; then
+            echo "   system-time LEDs show $shown (TZ=${TZ:-unset})"
+            return 0
+        fi
+    done
+    fail "the system-time LEDs show $shown; the local time (TZ=${TZ:-unset}) was one of" \
+        "${accepted[*]} (screenshot $E2E_SHOT)"
+}
+
+# e2e_wait_window TITLE_RE [SECONDS]: waits for a visible window; sets E2E_FOUND.
+e2e_wait_window() {
+    E2E_FOUND=$(timeout "${2:-10}" xdotool search --sync --onlyvisible --name "$1" | head -n 1) || true
+    [ -n "$E2E_FOUND" ] || fail "no visible window matching /$1/ within ${2:-10} s"
+}
+
+# e2e_wait_no_window TITLE_RE [SECONDS]: waits until no visible window matches.
+e2e_wait_no_window() {
+    local deadline=$((SECONDS + ${2:-5}))
+    while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || fail "a window matching /$1/ is still visible after ${2:-5} s"
+        sleep 0.1
+    done
+}
+
+# e2e_check_no_window TITLE_RE WHY: no visible window matches now.
+e2e_check_no_window() {
+    local found
+    if found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null); then
+        fail "$2: a window matching /$1/ appeared ($found)"
+    fi
+}
+
+# e2e_click_led PANEL UNIT WEIGHT [REPEAT]: a real left click (or a fast
+# double-click with REPEAT 2) in the middle of the LED.
+e2e_click_led() {
+    local i
+    for i in 0 1 2 3 4 5; do
+        [ "${E2E_LED_WEIGHTS[$i]}" = "$3" ] && break
+    done
+    e2e_led_origin "$1" "$2" "$i"
+    e2e_geometry "$E2E_WIN"
+    xdotool mousemove --sync $((E2E_GEO_X + E2E_LED_X + 10)) $((E2E_GEO_Y + E2E_LED_Y + 10)) \
+        click --repeat "${4:-1}" --delay 60 1 || fail "xdotool click failed"
+}
+
+# e2e_crop_field FILE PANEL UNIT OUT: the digit field's pixels as OUT.
+e2e_crop_field() {
+    local gx=$E2E_PANEL_PROG_X gy=$E2E_PANEL_PROG_Y
+    [ "$2" = Akt ] && gx=$E2E_PANEL_AKT_X gy=$E2E_PANEL_AKT_Y
+    convert "$1" -crop "${E2E_FIELD_W}x${E2E_FIELD_H}+$((gx + E2E_FIELD_LEFTS[$3]))+$((gy + E2E_FIELD_TOP))" \
+        +repage "png24:$4" || fail "could not crop $1"
+}
+
+# e2e_same_image A B: true when the two images have no differing pixel.
+e2e_same_image() {
+    local differing
+    differing=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+    [ "$differing" = 0 ]
+}
+
+e2e_check_running() {
+    kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the program has ended: $1"
+    xdotool search --onlyvisible --name "$E2E_TITLE_RE" >/dev/null 2>&1 ||
+        fail "the main window is no longer visible: $1"
+}
+
+# e2e_wait_exit SECONDS: waits for the program to end; sets E2E_STATUS.
+e2e_wait_exit() {
+    local deadline=$((SECONDS + $1))
+    while kill -0 "$E2E_APP_PID" 2>/dev/null; do
+        [ $SECONDS -lt $deadline ] || fail "the program still runs $1 s later"
+        sleep 0.1
+    done
+    E2E_STATUS=0
+    wait "$E2E_APP_PID" || E2E_STATUS=$?
+    E2E_APP_PID=
+}
+
+# e2e_quit_alt_s: Alt+S on the main window ends the program with exit code 0.
+e2e_quit_alt_s() {
+    e2e_focus "$E2E_WIN"
+    # The window may be gone before xdotool sends the key releases, which it
+    # then reports as an X error; the exit shows whether Alt+S worked.
+    xdotool key alt+s 2>>"$E2E_DIR/xdotool.log" || true
+    e2e_wait_exit 5
+    [ "$E2E_STATUS" -eq 0 ] || fail "the program ended with exit code $E2E_STATUS after Alt+S"
+}
+
+e2e_pass() {
+    E2E_PASSED=1
+    echo "PASS: $1"
+}

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, or says which line to run.
-# Usage: scripts/deps.sh run|test
+# Usage: scripts/deps.sh run|test|bench
 set -euo pipefail
 
 run_packages=(
@@ -11,18 +11,23 @@ run_packages=(
 )
 test_packages=(
     "${run_packages[@]}"
-    libgtest-dev libgmock-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
     clang-format
     clang-14 libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick openbox wmctrl
     strace
     desktop-file-utils appstream dpkg-dev file
 )
+bench_packages=(
+    "${test_packages[@]}"
+    x11-apps
+)
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${test_packages[@]}") ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    bench) wanted=("${bench_packages[@]}") ;;
+    *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,0 +1,46 @@
+// The floor: the least a Qt Widgets program can do for Quindelo's visible work, so that
+// bench/measure.sh can say how much Quindelo costs above it. A fixed window with one
+// focused line edit, one label showing the local time once a second, and a close button
+// on Alt+S. Same style as Quindelo so that the style's cost is in both figures.
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Windows"));
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("quindelo-floor"));
+    window.setFixedSize(348, 395);
+
+    auto* edit = new QLineEdit(&window);
+    auto* time = new QLabel(QStringLiteral("00:00:00"), &window);
+    auto* close = new QPushButton(QString::fromUtf8("&Schließen"), &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(edit);
+    layout->addWidget(time);
+    layout->addStretch();
+    layout->addWidget(close);
+
+    // Armed before the window is shown, first tick one interval later, like Quindelo's ticker.
+    auto* ticker = new QTimer(&window);
+    ticker->setInterval(1000);
+    QObject::connect(ticker, &QTimer::timeout, time, [time] {
+        time->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    });
+    ticker->start();
+
+    QObject::connect(close, &QPushButton::clicked, &window, &QWidget::close);
+
+    edit->setFocus();
+    window.show();
+    return app.exec();
+}

@@ -141,7 +141,10 @@ e2e_start_wm() {
 e2e_start() {
     [ -x "$1" ] || fail "no program at $1"
     : >"$E2E_DIR/app.log"
-    QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_DIR/runtime" "$1" >"$E2E_DIR/app.log" 2>&1 &
+    # A session bus address, as every desktop has; without one libdbus tries
+    # dbus-launch, and LeakSanitizer reports a leak inside libdbus.
+    QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_DIR/runtime" \
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_DIR/runtime/bus" "$1" >"$E2E_DIR/app.log" 2>&1 &
     E2E_APP_PID=$!
     E2E_WIN=$(timeout 20 xdotool search --sync --onlyvisible --name "$E2E_TITLE_RE" | head -n 1) || true
     if [ -z "$E2E_WIN" ]; then

@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# The program's outside surface: about ten seconds of real use under strace,
+# on an X server of its own, with an empty home folder and runtime folder so
+# that no cache already present can hide a write. The program may read what it
+# likes (libraries, fonts, the X resources); it must create and write no file,
+# start no other program, and open no socket but the display's and, as Qt's
+# accessibility bridge does on every desktop, the session bus's.
+# Usage: surface_test.sh PROGRAM
+set -euo pipefail
+
+program=${1:?usage: surface_test.sh PROGRAM}
+step=setup
+dir=
+xvfb_pid=
+app_pid=
+cat_pid=
+passed=
+
+fail() {
+    echo "FAIL [$step]: $*" >&2
+    exit 1
+}
+
+begin() {
+    step=$1
+    echo "== $1"
+}
+
+for tool in Xvfb:xvfb strace:strace xdotool:xdotool xdpyinfo:x11-utils; do
+    command -v "${tool%%:*}" >/dev/null ||
+        fail "missing ${tool%%:*}; install the Debian package ${tool#*:}"
+done
+[ -x "$program" ] || fail "no program at $program"
+
+cleanup() {
+    local status=$? pid
+    for pid in $app_pid $cat_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    if [ -n "$dir" ]; then
+        if [ -n "$passed" ]; then
+            rm -rf "$dir"
+        else
+            echo "trace and logs kept in $dir" >&2
+        fi
+    fi
+    exit "$status"
+}
+
+dir=$(mktemp -d "${TMPDIR:-/tmp}/quindelo-surface.XXXXXX")
+trap cleanup EXIT
+
+begin "an X server of our own"
+unset WAYLAND_DISPLAY
+# -displayfd picks a free display and writes its number once it listens.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$dir/display" 2>"$dir/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$dir/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
+    sleep 0.1
+done
+[ -s "$dir/display" ] || fail "Xvfb reported no display within 10 s"
+display_number=$(head -n 1 "$dir/display")
+export DISPLAY=":$display_number"
+for _ in $(seq 50); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+display_socket="/tmp/.X11-unix/X$display_number"
+
+begin "start under strace"
+home="$dir/home"
+runtime="$dir/runtime"
+mkdir "$home"
+mkdir -m 700 "$runtime"
+# Where a desktop session's bus lives; nothing listens here. Without an
+# address libdbus would try to start a bus of its own (dbus-launch).
+session_bus="$runtime/bus"
+# The program's output goes through a pipe, so that a write to a regular file
+# in the trace is always one the program opened itself. The reader is ours,
+# not strace's, which would otherwise wait for it.
+mkfifo "$dir/output"
+cat "$dir/output" >"$dir/app.log" &
+cat_pid=$!
+# LeakSanitizer cannot work under ptrace; a sanitizer build's other tests
+# look for leaks.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    HOME="$home" XDG_RUNTIME_DIR="$runtime" DBUS_SESSION_BUS_ADDRESS="unix:path=$session_bus" \
+    QT_QPA_PLATFORM=xcb \
+    strace -f -ff -yy -s 96 -o "$dir/trace" \
+    -e trace=%file,%network,%process,write,writev,pwrite64,pwritev,pwritev2,ftruncate,memfd_create \
+    "$program" >"$dir/output" 2>&1 &
+app_pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quindelo \(V2\.0\)$' | head -n 1) ||
+    true
+[ -n "$window" ] || fail "no main window within 30 s"
+started=$SECONDS
+
+begin "ten seconds of use"
+xdotool windowfocus --sync "$window" || fail "could not focus the main window"
+# The hours field has the focus at start, its text selected.
+xdotool type --delay 100 12
+xdotool key --delay 100 Tab
+xdotool type --delay 100 34
+sleep 1
+xdotool key alt+i
+box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Informationen$' | head -n 1) || true
+[ -n "$box" ] || fail "Alt+I showed no \"Informationen\" box"
+sleep 2 # the clock ticks on behind the box
+xdotool windowfocus --sync "$box" || fail "could not focus the box"
+xdotool key Return
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Informationen$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+xdotool search --onlyvisible --name '^Informationen$' >/dev/null 2>&1 &&
+    fail "Enter did not close the \"Informationen\" box"
+xdotool windowfocus --sync "$window" || fail "could not focus the main window"
+xdotool key alt+a
+while [ $((SECONDS - started)) -lt 10 ]; do
+    sleep 0.5
+done
+
+begin "Alt+S ends the program with exit code 0"
+# The window may be gone before xdotool sends the key releases.
+xdotool key alt+s 2>/dev/null || true
+for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 10 s after Alt+S"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+wait "$cat_pid" || true
+cat_pid=
+[ "$status" -eq 0 ] || fail "exit code $status after Alt+S; output: $(cat "$dir/app.log")"
+
+begin "what the trace shows"
+shopt -s nullglob
+traces=("$dir"/trace.*)
+[ ${#traces[@]} -gt 0 ] || fail "strace wrote no trace"
+# One line per system call, each prefixed with the thread it ran in.
+for file in "${traces[@]}"; do
+    sed "s|^|${file##*.} |" "$file"
+done >"$dir/all.log"
+grep -q "execve(\"$program\"" "$dir/all.log" || fail "the trace does not show the program starting"
+
+offences=()
+# offence WHAT LINES: records LINES (grep output, may be empty) under WHAT.
+offence() {
+    [ -n "$2" ] && offences+=("$1:"$'\n'"    ${2//$'\n'/$'\n'    }")
+    return 0
+}
+offence "opened for writing" "$(grep -E '(open|openat|openat2|creat)\(' "$dir/all.log" |
+    grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND|creat\(' |
+    grep -vE '\("/dev/null"|, "/dev/null"' || true)"
+# Only what succeeded changed the file system; Qt's "make sure the runtime
+# folder exists" is a mkdir that fails with EEXIST.
+offence "changed the file system" "$(grep -E \
+    '^[0-9]+ (mkdir|mkdirat|mknod|mknodat|link|linkat|symlink|symlinkat|rename|renameat|renameat2|unlink|unlinkat|rmdir|truncate|ftruncate|chmod|fchmodat|chown|fchownat|lchown|utimensat|futimesat|utimes|utime|setxattr|lsetxattr|removexattr)\(.*\) += 0$' \
+    "$dir/all.log" | grep -v 'memfd:' || true)"
+offence "started another program" "$(grep -E '^[0-9]+ execve' "$dir/all.log" |
+    grep -vF "execve(\"$program\"" || true)"
+offence "opened a socket other than a local one" "$(grep -E '^[0-9]+ socket\(' "$dir/all.log" |
+    grep -vE 'socket\((AF_UNIX|AF_LOCAL),' || true)"
+offence "connected elsewhere than to the display and the session bus" "$(
+    grep -E '^[0-9]+ connect\(' "$dir/all.log" |
+        grep -vF -e "sun_path=@\"$display_socket\"" -e "sun_path=\"$display_socket\"" \
+            -e "sun_path=\"$session_bus\"" || true
+)"
+# A connected socket sends without an address; one with an address is a
+# datagram to somewhere else (the system log, say).
+offence "sent a datagram" "$(grep -E '^[0-9]+ (sendto|sendmsg|sendmmsg)\(.*sun_path=' \
+    "$dir/all.log" || true)"
+offence "listened for connections" "$(grep -E '^[0-9]+ (bind|listen|accept|accept4)\(' \
+    "$dir/all.log" || true)"
+# With -yy strace names each descriptor; a path is a file (sockets, pipes and
+# event descriptors read "UNIX-STREAM:[...]", "pipe:[...]", "anon_inode:...").
+offence "wrote to a file" "$(grep -E '^[0-9]+ (write|writev|pwrite64|pwritev|pwritev2)\([0-9]+</' \
+    "$dir/all.log" | grep -vE '\([0-9]+</(dev/null|dev/pts/[0-9]+|dev/tty[0-9]*|memfd:[^>]*)>' ||
+    true)"
+leftovers=$(find "$home" "$runtime" -mindepth 1 2>/dev/null)
+offence "left something in the empty home or runtime folder" "$leftovers"
+
+if [ ${#offences[@]} -gt 0 ]; then
+    printf '%s\n' "${offences[@]}" >&2
+    fail "${#offences[@]} kind(s) of access outside the program's surface (trace in $dir/all.log)"
+fi
+
+# What was allowed, for the record.
+echo "   $(grep -cE '^[0-9]+ (open|openat)\(' "$dir/all.log") opens, all read-only;" \
+    "$(grep -cE '^[0-9]+ (write|writev)\(' "$dir/all.log") writes, none to a file"
+grep -E '^[0-9]+ connect\(' "$dir/all.log" | sed -E 's/^[0-9]+ /   /' || true
+grep -E '^[0-9]+ (memfd_create|mkdir)\(' "$dir/all.log" | sed -E 's/^[0-9]+ /   /' || true
+passed=1
+echo "PASS: outside surface"

@@ -13,9 +13,10 @@ namespace quindelo {
 
 namespace {
 
-// Refuses any user edit that would leave more than two characters. Qt runs a
-// validator only on user input, never on setText(), which is why the limit
-// lives here and not in setMaxLength().
+// Refuses any user edit that would leave more than two characters. Unlike
+// setMaxLength(), a validator does not cut setText(); but it does judge it, and
+// after a text it finds invalid Qt lets the next edit through unchecked, so
+// write() takes the validator away for the program's own texts.
 class TypedLimit : public QValidator {
 public:
     using QValidator::QValidator;
@@ -26,8 +27,9 @@ public:
 
 }  // namespace
 
-DigitField::DigitField(QWidget* parent) : QLineEdit(parent) {
-    setValidator(new TypedLimit(this));
+DigitField::DigitField(QWidget* parent) : QLineEdit(parent), limit_(new TypedLimit(this)) {
+    setValidator(limit_);
+    connect(this, &QLineEdit::textChanged, this, &DigitField::noteChange);
     // Qt keeps two pixels inside the frame on either side; the two bold digits
     // need them to fit the twenty-pixel field.
     setTextMargins(-2, 0, -2, 0);
@@ -37,6 +39,21 @@ void DigitField::makeDisplayOnly() {
     setReadOnly(true);
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::ArrowCursor);
+}
+
+void DigitField::write(const QString& text) {
+    setValidator(nullptr);
+    setText(text);
+    setValidator(limit_);
+}
+
+void DigitField::noteChange() {
+    // The current text, not the signal's: a nested write may have replaced it.
+    if (text() == shown_) {
+        return;
+    }
+    shown_ = text();
+    emit changed();
 }
 
 void DigitField::initStyleOption(QStyleOptionFrame* option) const {
@@ -56,8 +73,11 @@ void DigitField::keyPressEvent(QKeyEvent* event) {
 void DigitField::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Newer Qt names the entry; Qt 6.4 only gives it its (translated) text.
+    const QString pasteText = QLineEdit::tr("&Paste");
     for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
+        if (action->objectName() == QLatin1String("edit-paste") ||
+            action->text().section(QLatin1Char('\t'), 0, 0) == pasteText) {
             action->disconnect();
             connect(action, &QAction::triggered, this, &DigitField::pasteWithinLimit);
         }

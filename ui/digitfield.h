@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+class QValidator;
+
 namespace quindelo {
 
 class DigitField : public QLineEdit {
@@ -18,6 +20,15 @@ public:
     // Read-only, reached only by a click, with the arrow cursor.
     void makeDisplayOnly();
 
+    // The program's own write: never cut, and it leaves the limit in force for
+    // the user's next edit.
+    void write(const QString& text);
+
+signals:
+    // The text now differs from what it was: typed, pasted or written. Qt's
+    // textChanged() also comes when an edit puts back the same text.
+    void changed();
+
 protected:
     void initStyleOption(QStyleOptionFrame* option) const override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -26,6 +37,10 @@ protected:
 private:
     // Inserts as much of the clipboard as fits the typing limit.
     void pasteWithinLimit();
+    void noteChange();
+
+    QValidator* limit_;
+    QString shown_;  // the text as of the last changed()
 };
 
 }  // namespace quindelo

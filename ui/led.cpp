@@ -25,10 +25,16 @@ void Led::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // Drawn as a shape, so it stays sharp at any scale; at 1:1 the pixels are exact.
     painter.setRenderHint(QPainter::Antialiasing, devicePixelRatioF() != 1.0);
-    painter.setPen(QPen(toQColor(clWhite), 1));
+    // Two filled shapes, not a stroked one: unsmoothed, a fill takes exactly the
+    // pixels whose centres it covers, so all four corners come out alike (a pen
+    // on the half-pixel outline rounds two of them differently).
+    painter.setPen(Qt::NoPen);
+    const QRectF outline(rect());
+    const qreal radius = outline.width() / 8.0;  // corner ellipses a quarter of the side
+    painter.setBrush(toQColor(clWhite));
+    painter.drawRoundedRect(outline, radius, radius);
     painter.setBrush(toQColor(fill_));
-    const qreal radius = width() / 8.0;  // corner ellipses a quarter of the side
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter.drawRoundedRect(outline.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
 }
 
 void Led::mousePressEvent(QMouseEvent* event) {

@@ -7,7 +7,9 @@ namespace quindelo {
 
 LedAccessible::LedAccessible(Led* led) : QAccessibleWidget(led, QAccessible::CheckBox) {}
 
-Led* LedAccessible::led() const { return static_cast<Led*>(widget()); }
+Led* LedAccessible::led() const {
+    return static_cast<Led*>(widget());
+}
 
 QString LedAccessible::text(QAccessible::Text t) const {
     if (t == QAccessible::Value) {

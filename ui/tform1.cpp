@@ -63,7 +63,7 @@ QWidget* createControl(const ControlSpec& spec, QWidget* parent) {
         }
         case ControlKind::DigitField: {
             auto* field = new DigitField(parent);
-            field->setText(spec.caption);
+            field->write(spec.caption);
             return field;
         }
         case ControlKind::Led:
@@ -83,7 +83,8 @@ QWidget* createControl(const ControlSpec& spec, QWidget* parent) {
 
 }  // namespace
 
-TForm1::TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget* parent)
+TForm1::TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget* parent,
+               QThread* tickThread)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       boxes_(this),
@@ -95,12 +96,16 @@ TForm1::TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget
     setFont(formFont(kFormFont, scale));
     setFixedSize(scaled(QSize(kFormWidth, kFormHeight), scale));
 
-    buildControls(scale);
+    buildControls(scale, tickThread);
     bindControls();
     connectEvents();
 
     TmrZeitgeber->start(kTickMilliseconds);
-    if (!TmrZeitgeber->isActive()) {
+    // A timer Qt refused has no id; isActive() may still say true.
+    if (TmrZeitgeber->timerId() <= 0) {
+        if (TmrZeitgeber->parent() == nullptr) {
+            TmrZeitgeber->deleteLater();  // in its own thread
+        }
         throw std::runtime_error("Nicht genügend Zeitgeber verfügbar.");
     }
     EdtStdProg->setFocus(Qt::TabFocusReason);
@@ -112,7 +117,7 @@ TForm1::~TForm1() {
     disconnect(qApp, nullptr, this, nullptr);
 }
 
-void TForm1::buildControls(qreal scale) {
+void TForm1::buildControls(qreal scale, QThread* tickThread) {
     for (const ControlSpec& spec : formLayout()) {
         QWidget* parent = spec.parent.isEmpty()
                               ? this
@@ -129,7 +134,11 @@ void TForm1::buildControls(qreal scale) {
         }
         elements_.add(spec.name.toStdString(), control);
     }
-    TmrZeitgeber = new QTimer(this);
+    // A timer can only be a child of an object of its own thread.
+    TmrZeitgeber = new QTimer(tickThread == nullptr ? this : nullptr);
+    if (tickThread != nullptr) {
+        TmrZeitgeber->moveToThread(tickThread);
+    }
     TmrZeitgeber->setObjectName(QStringLiteral("TmrZeitgeber"));
     elements_.add("TmrZeitgeber", TmrZeitgeber);
 }
@@ -234,7 +243,7 @@ void TForm1::bindControls() {
 void TForm1::connectEvents() {
     connect(TmrZeitgeber, &QTimer::timeout, this, &TForm1::TmrZeitgeberTimer);
     for (DigitField* field : {EdtStdProg, EdtMinProg, EdtSekProg}) {
-        connect(field, &QLineEdit::textChanged, this, [this, field] { EditChange(field); });
+        connect(field, &DigitField::changed, this, [this, field] { EditChange(field); });
     }
     connect(qApp, &QApplication::focusChanged, this, &TForm1::onFocusChanged);
     for (const ControlSpec& spec : formLayout()) {
@@ -311,7 +320,7 @@ void TForm1::setText(std::string_view field, std::string_view text) {
     DigitField* control = digitField(field);
     const QString newText = toQString(text);
     if (control->text() != newText) {
-        control->setText(newText);
+        control->write(newText);
     }
 }
 

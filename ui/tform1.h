@@ -15,6 +15,7 @@
 #include "modalmessageboxes.h"
 
 class QLabel;
+class QThread;
 class QTimer;
 
 namespace quindelo {
@@ -31,8 +32,10 @@ class TForm1 : public QWidget, public ClockFace {
 
 public:
     // Builds the window with all its controls and arms the timer. Throws
-    // std::runtime_error when no timer can be had.
-    TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget* parent = nullptr);
+    // std::runtime_error when no timer can be had. tickThread is for tests: Qt
+    // refuses to start a timer that lives in another (running) thread.
+    TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget* parent = nullptr,
+           QThread* tickThread = nullptr);
     ~TForm1() override;
 
     void TmrZeitgeberTimer();
@@ -145,7 +148,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildControls(qreal scale);
+    void buildControls(qreal scale, QThread* tickThread);
     void bindControls();
     void connectEvents();
     template <typename Control>

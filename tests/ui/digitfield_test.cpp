@@ -1,0 +1,308 @@
+// The digit fields: the two-character limit holds for the user only, the change
+// event follows every real change of the text and nothing else, and the
+// system-time fields are read-only but look like the others.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMenu>
+#include <QTranslator>
+#include <memory>
+
+#include "formfixture.h"
+#include "ui/digitfield.h"
+#include "uitestmain.h"
+
+using namespace quindelo;
+using namespace quindelo::testing;
+
+namespace {
+
+const QString kHoursMessage =
+    QStringLiteral("Bitte geben Sie einen gültigen Wert für die Stunden (0-24) ein!");
+
+QString notAnInteger(const QString& text) {
+    return errorBox(QString::fromLatin1(FormFixture::kTitle),
+                    QStringLiteral("'%1' ist kein gültiger Integerwert.").arg(text));
+}
+
+}  // namespace
+
+class DigitFieldTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void typingAndPastingStopAtTwoCharacters_data();
+    void typingAndPastingStopAtTwoCharacters();
+    void contextMenuPasteStopsAtTwoCharacters_data();
+    void contextMenuPasteStopsAtTwoCharacters();
+    void programWritesAreNotCut_data();
+    void programWritesAreNotCut();
+    void typingStaysLimitedAfterALongerProgramWrite();
+
+    void changeEventRunsInsideTheProgramsWrite();
+    void sameTextRaisesNoChangeEvent_data();
+    void sameTextRaisesNoChangeEvent();
+
+    void systemTimeFieldsCannotBeEdited_data();
+    void systemTimeFieldsCannotBeEdited();
+    void systemTimeFieldsShowTheArrowCursor();
+    void systemTimeFieldsLookLikeEditableOnes_data();
+    void systemTimeFieldsLookLikeEditableOnes();
+
+private:
+    DigitField* field(const QString& name) const {
+        return qobject_cast<DigitField*>(fixture_->form->findElement(name.toStdString()));
+    }
+
+    std::unique_ptr<FormFixture> fixture_;
+};
+
+void DigitFieldTest::init() {
+    fixture_ = std::make_unique<FormFixture>();
+    QVERIFY(fixture_->show());
+}
+
+void DigitFieldTest::cleanup() {
+    fixture_.reset();
+}
+
+void DigitFieldTest::typingAndPastingStopAtTwoCharacters_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("three digits typed") << "EdtStdProg"
+                                        << "123"
+                                        << ""
+                                        << "12";
+    QTest::newRow("four digits pasted") << "EdtSekProg"
+                                        << ""
+                                        << "4567"
+                                        << "45";
+    QTest::newRow("paste after one typed digit") << "EdtMinProg"
+                                                 << "1"
+                                                 << "234"
+                                                 << "12";
+    QTest::newRow("paste into a full field") << "EdtSekProg"
+                                             << "12"
+                                             << "9"
+                                             << "12";
+}
+
+void DigitFieldTest::typingAndPastingStopAtTwoCharacters() {
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    DigitField* target = field(name);
+
+    fixture_->empty(target);
+    fixture_->type(typed);
+    if (!pasted.isEmpty()) {
+        fixture_->paste(pasted);
+    }
+    QCOMPARE(target->text(), expected);
+    QCOMPARE(fixture_->row(name.mid(3, 3).toStdString()), expected.toInt());
+    QCOMPARE(fixture_->boxes.summaries(), QStringList());
+}
+
+void DigitFieldTest::contextMenuPasteStopsAtTwoCharacters_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("English Qt texts") << ""
+                                      << "&Paste";
+    // What the program shows: it installs Qt's German texts.
+    QTest::newRow("German Qt texts") << "de"
+                                     << "Einf&ügen";
+}
+
+void DigitFieldTest::contextMenuPasteStopsAtTwoCharacters() {
+    QFETCH(QString, language);
+    QFETCH(QString, entry);
+    QTranslator translator;
+    if (!language.isEmpty()) {
+        if (!translator.load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QSKIP("Qt's translations are not installed");
+        }
+        QCoreApplication::installTranslator(&translator);
+    }
+    DigitField* target = fixture_->form->EdtMinProg;
+    fixture_->empty(target);
+    QGuiApplication::clipboard()->setText(QStringLiteral("3456"));
+
+    fixture_->click(target, Qt::RightButton);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == entry) {
+            paste = action;
+        }
+    }
+    QVERIFY2(paste != nullptr, qPrintable(entry));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+
+    QTRY_COMPARE(target->text(), QStringLiteral("34"));
+    QCOMPARE(fixture_->row("Min"), 34);
+}
+
+void DigitFieldTest::programWritesAreNotCut_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("row");
+
+    QTest::newRow("system-time field") << "EdtSekAkt"
+                                       << "123" << 0;
+    // Two leading blanks parse, so the change event takes it as 7.
+    QTest::newRow("programmable field") << "EdtMinProg"
+                                        << "  7" << 7;
+}
+
+void DigitFieldTest::programWritesAreNotCut() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(int, row);
+
+    fixture_->form->setText(name.toStdString(), text.toStdString());
+    QCOMPARE(field(name)->text(), text);
+    QCOMPARE(fixture_->row(name.mid(3, 3).toStdString(), name.mid(6).toStdString()), row);
+    QCOMPARE(fixture_->boxes.summaries(), QStringList());
+
+    // The conversion writes whatever digits the value has.
+    fixture_->form->DigitalUmschaltung(100, "Sek", "Akt");
+    QCOMPARE(fixture_->form->EdtSekAkt->text(), QStringLiteral("100"));
+}
+
+void DigitFieldTest::typingStaysLimitedAfterALongerProgramWrite() {
+    DigitField* target = fixture_->form->EdtMinProg;
+    fixture_->form->setText("EdtMinProg", "  7");
+    fixture_->click(target);
+    fixture_->key(Qt::Key_End);
+    fixture_->type(QStringLiteral("1"));
+    QCOMPARE(target->text(), QStringLiteral("  7"));
+
+    // Deleting is typing too, and leaves a text within the limit.
+    fixture_->key(Qt::Key_Home);
+    fixture_->key(Qt::Key_Delete);
+    QCOMPARE(target->text(), QStringLiteral(" 7"));
+    QCOMPARE(fixture_->row("Min"), 7);
+    QCOMPARE(fixture_->boxes.summaries(), QStringList());
+}
+
+void DigitFieldTest::changeEventRunsInsideTheProgramsWrite() {
+    TForm1& form = *fixture_->form;
+    // No event is processed between the write and the checks.
+    form.setText("EdtMinProg", "7");
+    QCOMPARE(fixture_->row("Min"), 7);
+
+    form.setText("EdtStdProg", "75");
+    QCOMPARE(fixture_->boxes.summaries(), QStringList{errorBox("Fehler", kHoursMessage)});
+    QCOMPARE(form.EdtStdProg->text(), QStringLiteral("00"));
+    QCOMPARE(fixture_->row("Std"), 0);
+}
+
+void DigitFieldTest::sameTextRaisesNoChangeEvent_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("program write") << "write";
+    QTest::newRow("typed over a selection of the same letter") << "type";
+    QTest::newRow("pasted over a selection of the same letter") << "paste";
+}
+
+void DigitFieldTest::sameTextRaisesNoChangeEvent() {
+    QFETCH(QString, how);
+    TForm1& form = *fixture_->form;
+    // An unparsable text makes every run of the change event show a box.
+    form.setText("EdtSekProg", "ab");
+    QCOMPARE(fixture_->boxes.summaries(), QStringList{notAnInteger("ab")});
+
+    if (how == QLatin1String("write")) {
+        form.setText("EdtSekProg", "ab");
+    } else {
+        fixture_->click(form.EdtSekProg);
+        fixture_->key(Qt::Key_Home);
+        fixture_->key(Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(form.EdtSekProg->selectedText(), QStringLiteral("a"));
+        if (how == QLatin1String("type")) {
+            fixture_->type(QStringLiteral("a"));
+        } else {
+            fixture_->paste(QStringLiteral("a"));
+        }
+    }
+    QCOMPARE(form.EdtSekProg->text(), QStringLiteral("ab"));
+    QCOMPARE(fixture_->boxes.summaries(), QStringList{notAnInteger("ab")});
+}
+
+void DigitFieldTest::systemTimeFieldsCannotBeEdited_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("clipboard");
+
+    QTest::newRow("digit") << int(Qt::Key_5) << int(Qt::NoModifier) << "";
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << "";
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier) << "";
+    QTest::newRow("paste") << int(Qt::Key_V) << int(Qt::ControlModifier) << "12";
+    QTest::newRow("cut") << int(Qt::Key_X) << int(Qt::ControlModifier) << "";
+}
+
+void DigitFieldTest::systemTimeFieldsCannotBeEdited() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, clipboard);
+    DigitField* target = fixture_->form->EdtMinAkt;
+
+    fixture_->click(target);
+    QCOMPARE(FormFixture::focusName(), QStringLiteral("EdtMinAkt"));
+    if (!clipboard.isEmpty()) {
+        QGuiApplication::clipboard()->setText(clipboard);
+    }
+    fixture_->key(Qt::Key_A, Qt::ControlModifier);
+    fixture_->key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(target->text(), QStringLiteral("00"));
+    QCOMPARE(FormFixture::focusName(), QStringLiteral("EdtMinAkt"));
+    QCOMPARE(fixture_->boxes.summaries(), QStringList());
+}
+
+void DigitFieldTest::systemTimeFieldsShowTheArrowCursor() {
+    const TForm1& form = *fixture_->form;
+    for (const DigitField* readOnly : {form.EdtStdAkt, form.EdtMinAkt, form.EdtSekAkt}) {
+        QVERIFY(readOnly->isReadOnly());
+        QCOMPARE(readOnly->cursor().shape(), Qt::ArrowCursor);
+    }
+    for (const DigitField* editable : {form.EdtStdProg, form.EdtMinProg, form.EdtSekProg}) {
+        QVERIFY(!editable->isReadOnly());
+        QCOMPARE(editable->cursor().shape(), Qt::IBeamCursor);
+    }
+}
+
+void DigitFieldTest::systemTimeFieldsLookLikeEditableOnes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("initial") << "00";
+    QTest::newRow("written") << "12";
+}
+
+void DigitFieldTest::systemTimeFieldsLookLikeEditableOnes() {
+    QFETCH(QString, text);
+    TForm1& form = *fixture_->form;
+    // A tick in between writes the same seconds.
+    fixture_->clock.time.seconds = text.toInt();
+    form.setText("EdtSekProg", text.toStdString());
+    form.setText("EdtSekAkt", text.toStdString());
+    // Neither field shows a text cursor.
+    fixture_->click(form.EdtStdAkt);
+    QCOMPARE(FormFixture::focusName(), QStringLiteral("EdtStdAkt"));
+
+    const QImage editable = form.EdtSekProg->grab().toImage();
+    const QImage readOnly = form.EdtSekAkt->grab().toImage();
+    QCOMPARE(readOnly, editable);
+}
+
+QUINDELO_UI_TEST_MAIN(DigitFieldTest)
+#include "digitfield_test.moc"

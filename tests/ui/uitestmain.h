@@ -1,0 +1,15 @@
+// The main() of a window test: the application in the program's style, then
+// the test object's slots.
+#pragma once
+
+#include <QApplication>
+#include <QStyleFactory>
+#include <QTest>
+
+#define QUINDELO_UI_TEST_MAIN(TestObject)                                         \
+    int main(int argc, char* argv[]) {                                            \
+        QApplication app(argc, argv);                                             \
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows"))); \
+        TestObject test;                                                          \
+        return QTest::qExec(&test, argc, argv);                                   \
+    }

@@ -13,7 +13,7 @@ struct Row {
     ControlKind kind;
     QRect geometry;
     const char* caption;
-    FontSpec font;
+    FontStyle font;
 };
 
 // Controls placed directly on the window.
@@ -66,14 +66,14 @@ constexpr std::array<int, 6> kLedLeft = {11, 32, 53, 74, 95, 116};  // by weight
 constexpr std::array<int, 3> kLedTop = {154, 175, 196};             // Std, Min, Sek
 constexpr int kLedSide = 20;
 
-ControlSpec specOf(const Row& row, const QString& name, const QString& parent) {
+ControlPlacement placementOf(const Row& row, const QString& name, const QString& parent) {
     return {name, parent, row.kind, row.geometry, QString::fromUtf8(row.caption), row.font};
 }
 
-std::vector<ControlSpec> buildLayout() {
-    std::vector<ControlSpec> layout;
+std::vector<ControlPlacement> buildLayout() {
+    std::vector<ControlPlacement> layout;
     for (const Row& row : kWindowRows) {
-        layout.push_back(specOf(row, QString::fromUtf8(row.name), {}));
+        layout.push_back(placementOf(row, QString::fromUtf8(row.name), {}));
     }
     const std::array<std::pair<const char*, std::string_view>, 2> groups = {{
         {"GrpBoxProgrammierbar", kProg},
@@ -82,12 +82,12 @@ std::vector<ControlSpec> buildLayout() {
     for (const auto& [group, panel] : groups) {
         const QString suffix = QString::fromUtf8(panel.data(), panel.size());
         for (const Row& row : kGroupRows) {
-            ControlSpec spec = specOf(row, QString::fromUtf8(row.name) + suffix, group);
+            ControlPlacement place = placementOf(row, QString::fromUtf8(row.name) + suffix, group);
             // The two rules sit one pixel apart.
             if (row.kind == ControlKind::Bevel && panel == kAkt) {
-                spec.geometry.moveLeft(9);
+                place.geometry.moveLeft(9);
             }
-            layout.push_back(spec);
+            layout.push_back(place);
         }
         for (std::size_t u = 0; u < kUnitCodes.size(); ++u) {
             for (std::size_t w = 0; w < kWeights.size(); ++w) {
@@ -106,8 +106,8 @@ std::vector<ControlSpec> buildLayout() {
 
 }  // namespace
 
-const std::vector<ControlSpec>& formLayout() {
-    static const std::vector<ControlSpec> layout = buildLayout();
+const std::vector<ControlPlacement>& formLayout() {
+    static const std::vector<ControlPlacement> layout = buildLayout();
     return layout;
 }
 

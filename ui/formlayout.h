@@ -10,25 +10,25 @@ namespace quindelo {
 
 enum class ControlKind { HeadingPanel, GroupBox, Label, DigitField, Led, Button, Bevel };
 
-struct FontSpec {
+struct FontStyle {
     int pixels = 0;  // 0: the parent's font
     bool bold = false;
 };
 
-struct ControlSpec {
+struct ControlPlacement {
     QString name;
     QString parent;  // empty for a control placed directly on the window
     ControlKind kind;
     QRect geometry;  // relative to the parent
     QString caption;
-    FontSpec font;
+    FontStyle font;
 };
 
 inline constexpr int kFormWidth = 348;
 inline constexpr int kFormHeight = 395;
-inline constexpr FontSpec kFormFont{11, false};
+inline constexpr FontStyle kFormFont{11, false};
 
 // Every control of the window, each parent before its children.
-const std::vector<ControlSpec>& formLayout();
+const std::vector<ControlPlacement>& formLayout();
 
 }  // namespace quindelo

@@ -26,10 +26,10 @@ qreal formScale(const QScreen* screen) {
     return height == designHeight ? 1.0 : qreal(height) / designHeight;
 }
 
-QFont formFont(FontSpec spec, qreal scale) {
+QFont formFont(FontStyle place, qreal scale) {
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(std::max(1, scaledPixels(spec.pixels, scale)));
-    font.setBold(spec.bold);
+    font.setPixelSize(std::max(1, scaledPixels(place.pixels, scale)));
+    font.setBold(place.bold);
     return font;
 }
 

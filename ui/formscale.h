@@ -14,7 +14,7 @@ namespace quindelo {
 
 qreal formScale(const QScreen* screen);
 
-QFont formFont(FontSpec spec, qreal scale);
+QFont formFont(FontStyle place, qreal scale);
 
 QRect scaled(const QRect& rect, qreal scale);
 QSize scaled(const QSize& size, qreal scale);

@@ -41,10 +41,10 @@ QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QWidget* createControl(const ControlSpec& spec, QWidget* parent) {
-    switch (spec.kind) {
+QWidget* createControl(const ControlPlacement& place, QWidget* parent) {
+    switch (place.kind) {
         case ControlKind::HeadingPanel: {
-            auto* panel = new QLabel(spec.caption, parent);
+            auto* panel = new QLabel(place.caption, parent);
             panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
             panel->setLineWidth(1);
             panel->setAlignment(Qt::AlignCenter);
@@ -55,15 +55,15 @@ QWidget* createControl(const ControlSpec& spec, QWidget* parent) {
             return panel;
         }
         case ControlKind::GroupBox:
-            return new GroupBox(spec.caption, parent);
+            return new GroupBox(place.caption, parent);
         case ControlKind::Label: {
-            auto* label = new QLabel(spec.caption, parent);
+            auto* label = new QLabel(place.caption, parent);
             label->setTextFormat(Qt::PlainText);
             return label;
         }
         case ControlKind::DigitField: {
             auto* field = new DigitField(parent);
-            field->write(spec.caption);
+            field->write(place.caption);
             return field;
         }
         case ControlKind::Led:
@@ -72,10 +72,10 @@ QWidget* createControl(const ControlSpec& spec, QWidget* parent) {
             return new Bevel(parent);
         case ControlKind::Button: {
             const ButtonPicture picture =
-                spec.name == QLatin1String("BitBtnAbbrechen")     ? ButtonPicture::Abort
-                : spec.name == QLatin1String("BitBtnInformation") ? ButtonPicture::Help
-                                                                  : ButtonPicture::Close;
-            return new BitBtn(spec.caption, buttonPicture(picture), parent);
+                place.name == QLatin1String("BitBtnAbbrechen")     ? ButtonPicture::Abort
+                : place.name == QLatin1String("BitBtnInformation") ? ButtonPicture::Help
+                                                                   : ButtonPicture::Close;
+            return new BitBtn(place.caption, buttonPicture(picture), parent);
         }
     }
     return nullptr;
@@ -118,21 +118,21 @@ TForm1::~TForm1() {
 }
 
 void TForm1::buildControls(qreal scale, QThread* tickThread) {
-    for (const ControlSpec& spec : formLayout()) {
-        QWidget* parent = spec.parent.isEmpty()
+    for (const ControlPlacement& place : formLayout()) {
+        QWidget* parent = place.parent.isEmpty()
                               ? this
-                              : qobject_cast<QWidget*>(elements_.find(spec.parent.toStdString()));
-        QWidget* control = createControl(spec, parent);
-        control->setObjectName(spec.name);
-        control->setGeometry(scaled(spec.geometry, scale));
-        if (spec.font.pixels != 0) {
-            control->setFont(formFont(spec.font, scale));
+                              : qobject_cast<QWidget*>(elements_.find(place.parent.toStdString()));
+        QWidget* control = createControl(place, parent);
+        control->setObjectName(place.name);
+        control->setGeometry(scaled(place.geometry, scale));
+        if (place.font.pixels != 0) {
+            control->setFont(formFont(place.font, scale));
         }
-        if (spec.kind == ControlKind::Label) {
+        if (place.kind == ControlKind::Label) {
             // Labels are sized to their text, so no font cuts them short.
             control->resize(control->sizeHint());
         }
-        elements_.add(spec.name.toStdString(), control);
+        elements_.add(place.name.toStdString(), control);
     }
     // A timer can only be a child of an object of its own thread.
     TmrZeitgeber = new QTimer(tickThread == nullptr ? this : nullptr);
@@ -246,11 +246,11 @@ void TForm1::connectEvents() {
         connect(field, &DigitField::changed, this, [this, field] { EditChange(field); });
     }
     connect(qApp, &QApplication::focusChanged, this, &TForm1::onFocusChanged);
-    for (const ControlSpec& spec : formLayout()) {
-        if (spec.kind != ControlKind::Led || !spec.name.endsWith(QLatin1String("Prog"))) {
+    for (const ControlPlacement& place : formLayout()) {
+        if (place.kind != ControlKind::Led || !place.name.endsWith(QLatin1String("Prog"))) {
             continue;
         }
-        Led* shape = led(spec.name.toStdString());
+        Led* shape = led(place.name.toStdString());
         connect(shape, &Led::pressed, this, [this, shape] { ShapeMouseDown(shape); });
     }
     connect(BitBtnAbbrechen, &QPushButton::clicked, this, &TForm1::BitBtnAbbrechenClick);

@@ -83,6 +83,8 @@ void StartupTest::systemTimePanelShowsEachTickReading() {
 void StartupTest::buildingFailsWhenQtRefusesTheTimer() {
     QThread elsewhere;
     elsewhere.start();
+    // Until its dispatcher exists Qt refuses for another reason.
+    QTRY_VERIFY(elsewhere.eventDispatcher() != nullptr);
     SettableClock clock;
     QTest::ignoreMessage(QtWarningMsg,
                          "QObject::startTimer: Timers cannot be started from another thread");

@@ -5,8 +5,12 @@ namespace quindelo {
 namespace {
 
 std::string conversionMessage(std::string_view text) {
-    std::string message = "'";
-    message.append(text).append("' ist kein gültiger Integerwert");
+    constexpr std::string_view kRest = "' ist kein gültiger Integerwert";
+    std::string message;
+    message.reserve(1 + text.size() + kRest.size());
+    message += '\'';
+    message += text;
+    message += kRest;
     return message;
 }
 

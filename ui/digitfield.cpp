@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QStyleOptionFrame>
 #include <QValidator>
 
@@ -33,6 +34,9 @@ DigitField::DigitField(QWidget* parent) : QLineEdit(parent), limit_(new TypedLim
     // Qt keeps two pixels inside the frame on either side; the two bold digits
     // need them to fit the twenty-pixel field.
     setTextMargins(-2, 0, -2, 0);
+    // Paints every pixel of its cell (see paintEvent), so a new text repaints
+    // the field alone and not the group and the window beneath it as well.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void DigitField::makeDisplayOnly() {
@@ -59,6 +63,12 @@ void DigitField::noteChange() {
 void DigitField::initStyleOption(QStyleOptionFrame* option) const {
     QLineEdit::initStyleOption(option);
     option->state &= ~QStyle::State_ReadOnly;
+}
+
+void DigitField::paintEvent(QPaintEvent* event) {
+    // The face colour that the group would show where the border leaves a gap.
+    QPainter(this).fillRect(rect(), palette().window());
+    QLineEdit::paintEvent(event);
 }
 
 void DigitField::keyPressEvent(QKeyEvent* event) {

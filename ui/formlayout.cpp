@@ -66,6 +66,10 @@ constexpr std::array<int, 6> kLedLeft = {11, 32, 53, 74, 95, 116};  // by weight
 constexpr std::array<int, 3> kLedTop = {154, 175, 196};             // Std, Min, Sek
 constexpr int kLedSide = 20;
 
+// By unit, in the order of kUnitCodes.
+const std::array<QString, 3> kUnitWords = {QStringLiteral("Stunden"), QStringLiteral("Minuten"),
+                                           QStringLiteral("Sekunden")};
+
 ControlPlacement placementOf(const Row& row, const QString& name, const QString& parent) {
     return {name, parent, row.kind, row.geometry, QString::fromUtf8(row.caption), row.font};
 }
@@ -81,11 +85,20 @@ std::vector<ControlPlacement> buildLayout() {
     }};
     for (const auto& [group, panel] : groups) {
         const QString suffix = QString::fromUtf8(panel.data(), panel.size());
+        const QString panelTitle = panel == kProg ? QStringLiteral("Frei Programmierbar")
+                                                  : QStringLiteral("Aktuelle Systemzeit");
         for (const Row& row : kGroupRows) {
             ControlPlacement place = placementOf(row, QString::fromUtf8(row.name) + suffix, group);
             // The two rules sit one pixel apart.
             if (row.kind == ControlKind::Bevel && panel == kAkt) {
                 place.geometry.moveLeft(9);
+            }
+            if (row.kind == ControlKind::DigitField) {
+                for (std::size_t u = 0; u < kUnitCodes.size(); ++u) {
+                    if (place.name == digitFieldName(kUnitCodes[u], panel).c_str()) {
+                        place.accessibleName = kUnitWords[u] + QStringLiteral(", ") + panelTitle;
+                    }
+                }
             }
             layout.push_back(place);
         }
@@ -97,7 +110,11 @@ std::vector<ControlPlacement> buildLayout() {
                                   ControlKind::Led,
                                   {kLedLeft[w], kLedTop[u], kLedSide, kLedSide},
                                   {},
-                                  {}});
+                                  {},
+                                  QStringLiteral("%1 %2, %3")
+                                      .arg(kUnitWords[u])
+                                      .arg(kWeights[w])
+                                      .arg(panelTitle)});
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "tform1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include "formscale.h"
 #include "groupbox.h"
 #include "led.h"
+#include "ledaccessible.h"
 #include "qtcolour.h"
 
 namespace quindelo {
@@ -90,6 +92,11 @@ TForm1::TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget
       boxes_(this),
       report_(boxes_, applicationTitle.toStdString()),
       events_(*this, boxes_, clock, applicationTitle.toStdString()) {
+    static const bool ledsSpeak = [] {
+        QAccessible::installFactory(&LedAccessible::create);
+        return true;
+    }();
+    Q_UNUSED(ledsSpeak);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quindelo (V2.0)"));
     const qreal scale = formScale(screen());
@@ -127,6 +134,9 @@ void TForm1::buildControls(qreal scale, QThread* tickThread) {
         control->setGeometry(scaled(place.geometry, scale));
         if (place.font.pixels != 0) {
             control->setFont(formFont(place.font, scale));
+        }
+        if (!place.accessibleName.isEmpty()) {
+            control->setAccessibleName(place.accessibleName);
         }
         if (place.kind == ControlKind::Label) {
             // Labels are sized to their text, so no font cuts them short.

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Measures Quindelo: Google Benchmark for the clock logic and the window, the
+# widgets repainted per tick, and whole-process figures (start-up, memory, CPU,
+# wake-ups over idle seconds) beside the floor program and xclock.
+# Usage: scripts/bench.sh [rounds=3] [idle_seconds=60]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh bench
+
+rounds="${1:-3}"
+idle="${2:-60}"
+build=build/bench-release
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUINDELO_WITH_BENCH=ON -DBUILD_TESTING=OFF \
+    >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+echo "== Google Benchmark"
+QT_QPA_PLATFORM=offscreen "$build/bench/benchmarks/quindelo_benchmarks"
+
+echo "== Widgets repainted per tick"
+QT_QPA_PLATFORM=offscreen "$build/bench/benchmarks/quindelo_repaints" | tail -n 12
+
+echo "== Whole process, median of $rounds runs, $idle idle seconds each"
+bench/measure.sh "$build/app/quindelo" "$build/bench/quindelo-floor" "$rounds" "$idle"

@@ -197,7 +197,7 @@ e2e_type() {
 e2e_grab() {
     e2e_geometry "$E2E_WIN"
     E2E_SHOT="$E2E_DIR/$1.png"
-    import -silent -window root -crop "${E2E_WIN_W}x${E2E_WIN_H}+${E2E_GEO_X}+${E2E_GEO_Y}" +repage \
+    import -silent -window root -crop "${E2E_GEO_W}x${E2E_GEO_H}+${E2E_GEO_X}+${E2E_GEO_Y}" +repage \
         "png24:$E2E_SHOT" || fail "could not take a screenshot"
 }
 

@@ -19,6 +19,7 @@
 #include "clock/colour.h"
 #include "clock/elementname.h"
 #include "fakeface.h"
+#include "tests/support/integergrammar.h"
 
 namespace quindelo {
 namespace {
@@ -49,61 +50,13 @@ std::string conversionReport(std::string_view text) {
     return "'" + std::string(text) + "' ist kein gültiger Integerwert.";
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // The field's value read straight from the grammar (an empty field is 0), or
-// nothing when the text does not parse. Kept apart from the parse under test
-// so that a wrong parse shows as a broken rule.
+// nothing when the text does not parse.
 std::optional<std::int64_t> fieldValue(std::string_view text) {
     if (text.empty()) {
         return 0;
     }
-    while (text.starts_with(' ')) {
-        text.remove_prefix(1);
-    }
-    bool negative = false;
-    if (text.starts_with('+') || text.starts_with('-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    int base = 10;
-    if (text.starts_with("0x") || text.starts_with("0X")) {
-        base = 16;
-        text.remove_prefix(2);
-    } else if (text.starts_with('$') || text.starts_with('x') || text.starts_with('X')) {
-        base = 16;
-        text.remove_prefix(1);
-    }
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    std::int64_t magnitude = 0;
-    for (const char c : text) {
-        const int digit = hexDigit(c);
-        if (digit < 0 || digit >= base) {
-            return std::nullopt;
-        }
-        magnitude = magnitude * base + digit;
-        if (magnitude > std::int64_t{1} << 31) {
-            return std::nullopt;
-        }
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > std::numeric_limits<std::int32_t>::max()) {
-        return std::nullopt;
-    }
-    return value;
+    return testing::readByGrammar(text);
 }
 
 std::string twoDigits(int value) {

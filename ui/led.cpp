@@ -23,6 +23,7 @@ void Led::setFill(Colour colour) {
     const bool wasLit = isLit(fill_);
     fill_ = colour;
     update();
+    // Qt announces nothing while no screen reader listens.
     if (QAccessible::isActive() && isLit(fill_) != wasLit) {
         QAccessible::State changed;
         changed.checked = true;

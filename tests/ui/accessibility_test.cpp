@@ -92,7 +92,7 @@ void AccessibilityTest::ledAnnouncesOnlyARealChange() {
     TForm1& form = *fixture_->form;
     QAccessible::setActive(true);
     if (!QAccessible::isActive()) {
-        QSKIP("no accessibility bridge on this platform to announce changes to");
+        QSKIP("no screen reader bridge on this platform: Qt sends no announcements");
     }
     QAccessible::installUpdateHandler(&countStateChanges);
     watchedObject = form.findElement("ShpSek2Prog");
@@ -100,14 +100,16 @@ void AccessibilityTest::ledAnnouncesOnlyARealChange() {
 
     form.setFill("ShpSek2Prog", clBlack);  // already dark
     QCOMPARE(stateChanges, 0);
-    fixture_->type(QStringLiteral("$A"));  // hours field: 10 lights weights 8 and 2 of hours
-    form.setFill("ShpSek2Prog", clFuchsia);
+    // The press lights it, and the seconds row written again from "02" keeps it lit.
+    fixture_->click(form.ShpSek2Prog);
+    QCOMPARE(form.EdtSekProg->text(), QStringLiteral("02"));
     QCOMPARE(stateChanges, 1);
     form.setFill("ShpSek2Prog", clFuchsia);
     QCOMPARE(stateChanges, 1);
+    form.setFill("ShpSek2Prog", clBlack);
+    QCOMPARE(stateChanges, 2);
 
     QAccessible::installUpdateHandler(nullptr);
-    QAccessible::setActive(false);
 }
 
 QUINDELO_UI_TEST_MAIN(AccessibilityTest)

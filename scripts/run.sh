@@ -9,7 +9,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display to show Quindelo on; start it on a virtual one with: xvfb-run -a $build/app/quindelo" >&2
+    echo "No display to show Quindelo on; start it on a virtual one (package xvfb) with: xvfb-run -a $build/app/quindelo" >&2
     exit 1
 fi
 exec "$build/app/quindelo"

@@ -61,6 +61,8 @@ QWidget* createControl(const ControlPlacement& place, QWidget* parent) {
         case ControlKind::Label: {
             auto* label = new QLabel(place.caption, parent);
             label->setTextFormat(Qt::PlainText);
+            // Opaque in the parent's colour, as a classic label is.
+            label->setAutoFillBackground(true);
             return label;
         }
         case ControlKind::DigitField: {

@@ -33,6 +33,7 @@ E2E_DIR=
 E2E_XVFB_PID=
 E2E_WM_PID=
 E2E_APP_PID=
+E2E_HELPER_PIDS= # further processes of a script's own, ended with the rest
 E2E_PASSED=
 E2E_ROWS_SHOTS=0
 
@@ -61,10 +62,10 @@ e2e_need() {
 
 _e2e_cleanup() {
     local status=$? pid
-    for pid in $E2E_APP_PID $E2E_WM_PID $E2E_XVFB_PID; do
+    for pid in $E2E_APP_PID $E2E_HELPER_PIDS $E2E_WM_PID $E2E_XVFB_PID; do
         kill "$pid" 2>/dev/null || true
     done
-    for pid in $E2E_APP_PID $E2E_WM_PID $E2E_XVFB_PID; do
+    for pid in $E2E_APP_PID $E2E_HELPER_PIDS $E2E_WM_PID $E2E_XVFB_PID; do
         wait "$pid" 2>/dev/null || true
     done
     if [ -n "$E2E_DIR" ]; then

@@ -9,73 +9,18 @@
 set -euo pipefail
 
 program=${1:?usage: surface_test.sh PROGRAM}
-step=setup
-dir=
-xvfb_pid=
-app_pid=
-cat_pid=
-passed=
-
-fail() {
-    echo "FAIL [$step]: $*" >&2
-    exit 1
-}
-
-begin() {
-    step=$1
-    echo "== $1"
-}
-
-for tool in Xvfb:xvfb strace:strace xdotool:xdotool xdpyinfo:x11-utils; do
-    command -v "${tool%%:*}" >/dev/null ||
-        fail "missing ${tool%%:*}; install the Debian package ${tool#*:}"
-done
+. "$(dirname "$0")/lib.sh"
+e2e_need strace:strace
 [ -x "$program" ] || fail "no program at $program"
 
-cleanup() {
-    local status=$? pid
-    for pid in $app_pid $cat_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    if [ -n "$dir" ]; then
-        if [ -n "$passed" ]; then
-            rm -rf "$dir"
-        else
-            echo "trace and logs kept in $dir" >&2
-        fi
-    fi
-    exit "$status"
-}
+e2e_begin surface
+dir=$E2E_DIR
+display_socket="/tmp/.X11-unix/X${DISPLAY#:}"
 
-dir=$(mktemp -d "${TMPDIR:-/tmp}/quindelo-surface.XXXXXX")
-trap cleanup EXIT
-
-begin "an X server of our own"
-unset WAYLAND_DISPLAY
-# -displayfd picks a free display and writes its number once it listens.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$dir/display" 2>"$dir/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$dir/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
-    sleep 0.1
-done
-[ -s "$dir/display" ] || fail "Xvfb reported no display within 10 s"
-display_number=$(head -n 1 "$dir/display")
-export DISPLAY=":$display_number"
-for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
-display_socket="/tmp/.X11-unix/X$display_number"
-
-begin "start under strace"
+e2e_step "start under strace"
 home="$dir/home"
-runtime="$dir/runtime"
+runtime="$dir/runtime" # made by e2e_begin, empty
 mkdir "$home"
-mkdir -m 700 "$runtime"
 # Where a desktop session's bus lives; nothing listens here. Without an
 # address libdbus would try to start a bus of its own (dbus-launch).
 session_bus="$runtime/bus"
@@ -85,6 +30,7 @@ session_bus="$runtime/bus"
 mkfifo "$dir/output"
 cat "$dir/output" >"$dir/app.log" &
 cat_pid=$!
+E2E_HELPER_PIDS=$cat_pid
 # LeakSanitizer cannot work under ptrace; a sanitizer build's other tests
 # look for leaks.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
@@ -93,13 +39,13 @@ ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     strace -f -ff -yy -s 96 -o "$dir/trace" \
     -e trace=%file,%network,%process,write,writev,pwrite64,pwritev,pwritev2,ftruncate,memfd_create \
     "$program" >"$dir/output" 2>&1 &
-app_pid=$!
+E2E_APP_PID=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quindelo \(V2\.0\)$' | head -n 1) ||
     true
 [ -n "$window" ] || fail "no main window within 30 s"
 started=$SECONDS
 
-begin "ten seconds of use"
+e2e_step "ten seconds of use"
 xdotool windowfocus --sync "$window" || fail "could not focus the main window"
 # The hours field has the focus at start, its text selected.
 xdotool type --delay 100 12
@@ -124,22 +70,22 @@ while [ $((SECONDS - started)) -lt 10 ]; do
     sleep 0.5
 done
 
-begin "Alt+S ends the program with exit code 0"
+e2e_step "Alt+S ends the program with exit code 0"
 # The window may be gone before xdotool sends the key releases.
 xdotool key alt+s 2>/dev/null || true
 for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
+    kill -0 "$E2E_APP_PID" 2>/dev/null || break
     sleep 0.1
 done
-kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 10 s after Alt+S"
+kill -0 "$E2E_APP_PID" 2>/dev/null && fail "the program still runs 10 s after Alt+S"
 status=0
-wait "$app_pid" || status=$?
-app_pid=
+wait "$E2E_APP_PID" || status=$?
+E2E_APP_PID=
 wait "$cat_pid" || true
-cat_pid=
+E2E_HELPER_PIDS=
 [ "$status" -eq 0 ] || fail "exit code $status after Alt+S; output: $(cat "$dir/app.log")"
 
-begin "what the trace shows"
+e2e_step "what the trace shows"
 shopt -s nullglob
 traces=("$dir"/trace.*)
 [ ${#traces[@]} -gt 0 ] || fail "strace wrote no trace"
@@ -196,5 +142,4 @@ echo "   $(grep -cE '^[0-9]+ (open|openat)\(' "$dir/all.log") opens, all read-on
     "$(grep -cE '^[0-9]+ (write|writev)\(' "$dir/all.log") writes, none to a file"
 grep -E '^[0-9]+ connect\(' "$dir/all.log" | sed -E 's/^[0-9]+ /   /' || true
 grep -E '^[0-9]+ (memfd_create|mkdir)\(' "$dir/all.log" | sed -E 's/^[0-9]+ /   /' || true
-passed=1
-echo "PASS: outside surface"
+e2e_pass "outside surface"

@@ -26,6 +26,9 @@ public:
     void ShapeMouseDown(std::string_view sender) noexcept;
     void BitBtnAbbrechenClick() noexcept;
 
+    // For the window's own handlers, so that they report the same way.
+    DefaultErrorReport& errorReport() { return report_; }
+
 private:
     Ticker ticker_;
     ProgrammablePanel panel_;

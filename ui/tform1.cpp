@@ -19,6 +19,8 @@
 #include "led.h"
 #include "ledaccessible.h"
 #include "qtcolour.h"
+#include "qtstring.h"
+#include "screencentre.h"
 
 namespace quindelo {
 
@@ -38,10 +40,6 @@ const char* const kInformationText =
     "\r"
     "\r"
     "Kontakt: quindelo@example.org";
-
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QWidget* createControl(const ControlPlacement& place, QWidget* parent) {
     switch (place.kind) {
@@ -92,7 +90,6 @@ TForm1::TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       boxes_(this),
-      report_(boxes_, applicationTitle.toStdString()),
       events_(*this, boxes_, clock, applicationTitle.toStdString()) {
     static const bool ledsSpeak = [] {
         QAccessible::installFactory(&LedAccessible::create);
@@ -287,11 +284,11 @@ void TForm1::ShapeMouseDown(Led* sender) {
 }
 
 void TForm1::DigitalUmschaltung(std::int32_t value, std::string_view unit, std::string_view panel) {
-    report_.guard([&] { quindelo::DigitalUmschaltung(*this, value, unit, panel); });
+    events_.errorReport().guard([&] { quindelo::DigitalUmschaltung(*this, value, unit, panel); });
 }
 
 void TForm1::BinaerUmschaltung(std::uint16_t value, std::string_view unit, std::string_view panel) {
-    report_.guard([&] { quindelo::BinaerUmschaltung(*this, value, unit, panel); });
+    events_.errorReport().guard([&] { quindelo::BinaerUmschaltung(*this, value, unit, panel); });
 }
 
 void TForm1::BitBtnAbbrechenClick() {
@@ -299,7 +296,7 @@ void TForm1::BitBtnAbbrechenClick() {
 }
 
 void TForm1::BitBtnInformationClick() {
-    report_.guard([&] {
+    events_.errorReport().guard([&] {
         boxes_.showMessage(MessageKind::Information, kInformationCaption, kInformationText);
     });
 }
@@ -429,19 +426,8 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!centred_) {
         centred_ = true;
-        centreOnScreen();
+        centreOnPrimaryScreen(*this);
     }
-}
-
-void TForm1::centreOnScreen() {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary == nullptr) {
-        return;
-    }
-    const QRect area = primary->geometry();
-    const QSize outer = frameGeometry().size();
-    move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
-         area.y() + std::max(0, (area.height() - outer.height()) / 2));
 }
 
 }  // namespace quindelo

@@ -10,7 +10,6 @@
 
 #include "clock/clockevents.h"
 #include "clock/clockface.h"
-#include "clock/defaulterrorreport.h"
 #include "clock/elementdirectory.h"
 #include "modalmessageboxes.h"
 
@@ -157,10 +156,8 @@ private:
     Led* led(std::string_view name) const;
     void onFocusChanged(QWidget* old, QWidget* now);
     void moveFocusAmongChildren(bool forward);
-    void centreOnScreen();
 
     ModalMessageBoxes boxes_;
-    DefaultErrorReport report_;
     ClockEvents events_;
     ElementDirectory<QObject> elements_;
     std::vector<QWidget*> tabOrder_;  // every control that can hold the focus, in tab order

@@ -17,6 +17,9 @@ std::string conversionMessage(std::string_view text) {
 }  // namespace
 
 ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error(conversionMessage(text)) {}
+    : ConversionError(std::make_shared<const std::string>(conversionMessage(text))) {}
+
+ConversionError::ConversionError(std::shared_ptr<const std::string> message)
+    : std::runtime_error(*message), message_(std::move(message)) {}
 
 }  // namespace quindelo

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "conversionerror.h"
+
 namespace quindelo {
 
 class MessageBoxes;
@@ -20,6 +22,8 @@ public:
     void guard(Handler&& handler) noexcept {
         try {
             handler();
+        } catch (const ConversionError& error) {
+            report(error.message());
         } catch (const std::exception& error) {
             report(error.what());
         } catch (...) {

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
 #include <QValidator>
@@ -14,15 +15,36 @@ namespace quindelo {
 
 namespace {
 
-// Refuses any user edit that would leave more than two characters. Unlike
-// setMaxLength(), a validator does not cut setText(); but it does judge it, and
-// after a text it finds invalid Qt lets the next edit through unchecked, so
-// write() takes the validator away for the program's own texts.
+// Where the first `characters` characters of text end, in UTF-16 units. A
+// surrogate pair is one character; a lone surrogate counts as one as well.
+qsizetype unitsOf(QStringView text, qsizetype characters) {
+    qsizetype end = 0;
+    for (; characters > 0 && end < text.size(); --characters) {
+        const bool pair =
+            text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate();
+        end += pair ? 2 : 1;
+    }
+    return end;
+}
+
+qsizetype characterCount(QStringView text) {
+    qsizetype count = 0;
+    for (qsizetype end = 0; end < text.size(); end += unitsOf(text.mid(end), 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Refuses any user edit that would leave more than two characters, counted
+// as code points and not as Qt's UTF-16 units. Unlike setMaxLength(), a
+// validator does not cut setText(); but it does judge it, and after a text it
+// finds invalid Qt lets the next edit through unchecked, so write() takes the
+// validator away for the program's own texts.
 class TypedLimit : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override {
-        return input.size() <= DigitField::kTypedLimit ? Acceptable : Invalid;
+        return characterCount(input) <= DigitField::kTypedLimit ? Acceptable : Invalid;
     }
 };
 
@@ -73,11 +95,26 @@ void DigitField::paintEvent(QPaintEvent* event) {
 
 void DigitField::keyPressEvent(QKeyEvent* event) {
     if (!isReadOnly() && event->matches(QKeySequence::Paste)) {
-        pasteWithinLimit();
+        pasteWithinLimit(QGuiApplication::clipboard()->text());
         event->accept();
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void DigitField::mouseReleaseEvent(QMouseEvent* event) {
+    // Qt's own middle-click paste of the primary selection goes through the
+    // validator whole, so a longer selection would insert nothing at all.
+    // Like Qt, it pastes at the cursor the press has placed, not over a
+    // selection.
+    if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        pasteWithinLimit(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void DigitField::contextMenuEvent(QContextMenuEvent* event) {
@@ -89,19 +126,20 @@ void DigitField::contextMenuEvent(QContextMenuEvent* event) {
         if (action->objectName() == QLatin1String("edit-paste") ||
             action->text().section(QLatin1Char('\t'), 0, 0) == pasteText) {
             action->disconnect();
-            connect(action, &QAction::triggered, this, &DigitField::pasteWithinLimit);
+            connect(action, &QAction::triggered, this,
+                    [this] { pasteWithinLimit(QGuiApplication::clipboard()->text()); });
         }
     }
     menu->popup(event->globalPos());
 }
 
-void DigitField::pasteWithinLimit() {
+void DigitField::pasteWithinLimit(const QString& pasted) {
     if (isReadOnly()) {
         return;
     }
-    const int kept = static_cast<int>(text().size() - selectedText().size());
-    const QString clip = QGuiApplication::clipboard()->text();
-    const QString fitting = clip.left(std::max(0, kTypedLimit - kept));
+    const qsizetype kept = characterCount(text()) - characterCount(selectedText());
+    const QString fitting =
+        pasted.left(unitsOf(pasted, std::max<qsizetype>(0, kTypedLimit - kept)));
     if (!fitting.isEmpty()) {
         insert(fitting);
     }

@@ -1,6 +1,7 @@
 // A two-digit field of the clock face. The user can type or paste at most two
-// characters; the program's own writes are never cut. A read-only field looks
-// exactly like an editable one.
+// characters, each a whole code point, whichever way the paste comes; the
+// program's own writes are never cut. A read-only field looks exactly like an
+// editable one.
 #pragma once
 
 #include <QLineEdit>
@@ -33,11 +34,12 @@ protected:
     void initStyleOption(QStyleOptionFrame* option) const override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // Inserts as much of the clipboard as fits the typing limit.
-    void pasteWithinLimit();
+    // Inserts as many whole characters of pasted as fit the typing limit.
+    void pasteWithinLimit(const QString& pasted);
     void noteChange();
 
     QValidator* limit_;

@@ -68,6 +68,26 @@ TEST(DefaultErrorReport, ShowsErrorBoxCaptionedWithApplicationTitle) {
     }
 }
 
+// A pasted text may hold NUL bytes; the box shows every byte of it and the
+// sentence after it.
+TEST(DefaultErrorReport, ConversionMessageKeepsTextWithNulBytes) {
+    using namespace std::string_view_literals;
+    const std::string_view kTexts[] = {"1\0"sv, "\0"sv,
+                                       "\0"
+                                       "2"sv,
+                                       "a\0\0b"sv};
+    for (const std::string_view text : kTexts) {
+        Board board;
+        board.face.setText("EdtSekProg", text);
+        const std::vector<ShownMessage> want = {
+            {MessageKind::Error, "Quindelo",
+             "'" + std::string(text) + "' ist kein gültiger Integerwert."},
+        };
+        EXPECT_EQ(board.face.messages, want) << text.size() << " bytes";
+        EXPECT_EQ(board.face.text("EdtSekProg"), text);
+    }
+}
+
 TEST(DefaultErrorReport, GuardShowsNothingWhenHandlerReturns) {
     FakeFace boxes;
     DefaultErrorReport report(boxes, "Quindelo");

@@ -116,6 +116,7 @@ TEST(ParseInteger, AcceptsTheGrammarAndRejectsEverythingElse) {
 }
 
 TEST(ParseInteger, ConversionMessageHoldsTheWholeText) {
+    using namespace std::string_view_literals;
     const struct {
         std::string_view text;
         std::string_view message;
@@ -126,13 +127,15 @@ TEST(ParseInteger, ConversionMessageHoldsTheWholeText) {
         {"5 ", "'5 ' ist kein gültiger Integerwert"},
         {"", "'' ist kein gültiger Integerwert"},
         {"2147483648", "'2147483648' ist kein gültiger Integerwert"},
+        // What a paste can bring in: bytes that end a C string.
+        {"1\0"sv, "'1\0' ist kein gültiger Integerwert"sv},
     };
     for (const auto& c : kCases) {
         try {
             parseInteger(c.text);
             ADD_FAILURE() << "'" << c.text << "' accepted";
         } catch (const ConversionError& error) {
-            EXPECT_EQ(std::string_view(error.what()), c.message);
+            EXPECT_EQ(error.message(), c.message);
         }
     }
 }

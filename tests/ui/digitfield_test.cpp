@@ -28,6 +28,9 @@ QString notAnInteger(const QString& text) {
                     QStringLiteral("'%1' ist kein gültiger Integerwert.").arg(text));
 }
 
+// One character outside the Basic Multilingual Plane: two UTF-16 units.
+const QString kGrin = QStringLiteral("\U0001F600");
+
 }  // namespace
 
 class DigitFieldTest : public QObject {
@@ -39,6 +42,10 @@ private slots:
 
     void typingAndPastingStopAtTwoCharacters_data();
     void typingAndPastingStopAtTwoCharacters();
+    void pastedCharactersAreKeptWhole_data();
+    void pastedCharactersAreKeptWhole();
+    void middleClickPastesLikeCtrlV_data();
+    void middleClickPastesLikeCtrlV();
     void contextMenuPasteStopsAtTwoCharacters_data();
     void contextMenuPasteStopsAtTwoCharacters();
     void programWritesAreNotCut_data();
@@ -111,6 +118,90 @@ void DigitFieldTest::typingAndPastingStopAtTwoCharacters() {
     QCOMPARE(target->text(), expected);
     QCOMPARE(fixture_->row(name.mid(3, 3).toStdString()), expected.toInt());
     QCOMPARE(fixture_->boxes.summaries(), QStringList());
+}
+
+void DigitFieldTest::pastedCharactersAreKeptWhole_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("digit and a character of two units") << ""
+                                                        << "1" + kGrin << "1" + kGrin;
+    QTest::newRow("three characters of two units") << "" << kGrin + kGrin + kGrin << kGrin + kGrin;
+    QTest::newRow("after a typed digit") << "1" << kGrin + "2"
+                                         << "1" + kGrin;
+    const QString nul(QChar(u'\0'));
+    QTest::newRow("NUL between digits") << ""
+                                        << "1" + nul + "2"
+                                        << "1" + nul;
+    QTest::newRow("NUL first") << "" << nul + "7" << nul + "7";
+}
+
+void DigitFieldTest::pastedCharactersAreKeptWhole() {
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    DigitField* target = fixture_->form->EdtSekProg;
+
+    fixture_->empty(target);
+    fixture_->type(typed);
+    fixture_->paste(pasted);
+    QCOMPARE(target->text(), expected);
+    // None of them parses, and the box quotes the field's whole text.
+    QCOMPARE(fixture_->boxes.summaries(), QStringList{notAnInteger(expected)});
+}
+
+void DigitFieldTest::middleClickPastesLikeCtrlV_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("boxes");
+
+    QTest::newRow("ten digits into an emptied field") << "EdtMinProg"
+                                                      << ""
+                                                      << "1234567890"
+                                                      << "12" << QStringList();
+    QTest::newRow("after a typed digit") << "EdtSekProg"
+                                         << "1"
+                                         << "234"
+                                         << "12" << QStringList();
+    QTest::newRow("into a full field") << "EdtStdProg"
+                                       << "12"
+                                       << "9"
+                                       << "12" << QStringList();
+    QTest::newRow("a character of two units")
+        << "EdtSekProg"
+        << ""
+        << "1" + kGrin + "3"
+        << "1" + kGrin << QStringList{notAnInteger("1" + kGrin)};
+    QTest::newRow("system-time field") << "EdtMinAkt"
+                                       << ""
+                                       << "12"
+                                       << "00" << QStringList();
+}
+
+void DigitFieldTest::middleClickPastesLikeCtrlV() {
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, selection);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, boxes);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) {
+        QSKIP("no primary selection on this platform; the xcb run under Xvfb has one");
+    }
+    DigitField* target = field(name);
+
+    fixture_->empty(target);
+    fixture_->type(typed);
+    clipboard->setText(selection, QClipboard::Selection);
+    QCOMPARE(clipboard->text(QClipboard::Selection), selection);
+    // At the right edge, so the text goes in after what is there.
+    QTest::mouseClick(target, Qt::MiddleButton, {},
+                      QPoint(target->width() - 2, target->height() / 2));
+    QCOMPARE(target->text(), expected);
+    QCOMPARE(fixture_->boxes.summaries(), boxes);
 }
 
 void DigitFieldTest::contextMenuPasteStopsAtTwoCharacters_data() {

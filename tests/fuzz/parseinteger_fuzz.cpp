@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -45,10 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (expected) {
             mismatch("rejected a valid text", text);
         }
-        // what() is a C string, so a text with a NUL byte can only be
-        // compared up to that byte; the report shows no more of it either.
+        // Every byte, NULs included: the report shows the whole message.
         const std::string message = "'" + std::string(text) + "' ist kein gültiger Integerwert";
-        if (std::strcmp(error.what(), message.c_str()) != 0) {
+        if (error.message() != message) {
             mismatch("gave the wrong conversion message", text);
         }
         return 0;

@@ -184,6 +184,22 @@ e2e_focus() {
     xdotool windowfocus --sync "$1" || fail "could not focus window $1"
 }
 
+# e2e_wait_focus WINDOW WHAT [SECONDS]: waits until X's keyboard focus is on
+# the window; fails naming where it is instead.
+e2e_wait_focus() {
+    local deadline=$((SECONDS + ${3:-5})) focus
+    while :; do
+        focus=$(xdotool getwindowfocus -f 2>/dev/null) || focus=none
+        [ "$focus" = "$1" ] && return 0
+        [ $SECONDS -lt $deadline ] || break
+        sleep 0.1
+    done
+    local root
+    root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+    [ "$(printf '%d' "$root")" = "$focus" ] && focus="the root window ($focus)"
+    fail "the keyboard focus is not on $2 (window $1) after ${3:-5} s but on $focus"
+}
+
 # e2e_keys KEY...: key presses sent to the focused window, as a keyboard would.
 e2e_keys() {
     xdotool key --delay 50 "$@" || fail "xdotool key $* failed"

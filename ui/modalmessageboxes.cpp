@@ -37,6 +37,12 @@ void ModalMessageBoxes::showMessage(MessageKind kind, std::string_view caption,
     box.setEscapeButton(ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+    // Without a window manager nobody hands the keyboard back: X gives it to
+    // the root window when the box goes. Activation puts it back on the
+    // control that had it.
+    if (owner_ != nullptr && owner_->window()->isVisible()) {
+        owner_->window()->activateWindow();
+    }
 }
 
 }  // namespace quindelo

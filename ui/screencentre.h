@@ -7,7 +7,10 @@ class QWidget;
 namespace quindelo {
 
 // Moves the window so that its outer rectangle is centred on the primary
-// screen, never above or left of the screen's top-left corner.
+// screen, never above or left of the screen's top-left corner. A window
+// manager frames a window only after it is shown; until then the outer
+// rectangle is the client's, so the window is centred once more by its frame
+// when that first shows.
 void centreOnPrimaryScreen(QWidget& window);
 
 }  // namespace quindelo

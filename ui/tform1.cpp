@@ -370,7 +370,7 @@ bool TForm1::focusNextPrevChild(bool next) {
     return false;
 }
 
-void TForm1::moveFocusAmongChildren(bool forward) {
+bool TForm1::moveFocusAmongChildren(bool forward) {
     std::vector<QWidget*> children;
     for (QWidget* control : tabOrder_) {
         if (control->parentWidget() == this) {
@@ -379,28 +379,28 @@ void TForm1::moveFocusAmongChildren(bool forward) {
     }
     const auto current = std::find(children.begin(), children.end(), focusWidget());
     if (current == children.end()) {
-        return;
+        return false;
     }
     const int count = static_cast<int>(children.size());
     const int index = static_cast<int>(current - children.begin());
     children[(index + (forward ? 1 : -1) + count) % count]->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
     QWidget* focus = focusWidget();
-    const bool onButton = qobject_cast<BitBtn*>(focus) != nullptr;
+    // From a button, the heading panel or a group box; a digit field keeps
+    // the arrow keys to itself or lets them go unused.
     switch (event->key()) {
         case Qt::Key_Left:
         case Qt::Key_Up:
-            if (onButton) {
-                moveFocusAmongChildren(false);
+            if (moveFocusAmongChildren(false)) {
                 return;
             }
             break;
         case Qt::Key_Right:
         case Qt::Key_Down:
-            if (onButton) {
-                moveFocusAmongChildren(true);
+            if (moveFocusAmongChildren(true)) {
                 return;
             }
             break;

@@ -155,7 +155,9 @@ private:
     DigitField* digitField(std::string_view name) const;
     Led* led(std::string_view name) const;
     void onFocusChanged(QWidget* old, QWidget* now);
-    void moveFocusAmongChildren(bool forward);
+    // Moves the focus to the next or previous control placed directly on the
+    // window; false, and nothing moves, when none of them has the focus.
+    bool moveFocusAmongChildren(bool forward);
 
     ModalMessageBoxes boxes_;
     ClockEvents events_;

@@ -81,7 +81,7 @@ _e2e_cleanup() {
 # e2e_begin NAME: a scratch folder and an Xvfb on a free display, answering.
 e2e_begin() {
     e2e_need Xvfb:xvfb xdotool:xdotool import:imagemagick convert:imagemagick \
-        compare:imagemagick xdpyinfo:x11-utils xwininfo:x11-utils
+        compare:imagemagick xdpyinfo:x11-utils xwininfo:x11-utils xprop:x11-utils
     E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quindelo-e2e-$1.XXXXXX")
     trap _e2e_cleanup EXIT
     unset WAYLAND_DISPLAY
@@ -165,23 +165,59 @@ e2e_geometry() {
     E2E_GEO_H=$(awk '/Height:/ { print $2 }' <<<"$info")
 }
 
-# e2e_check_centred WINDOW WHAT: the window's outer rectangle is centred on
-# the screen. Without a window manager the outer rectangle is the client's.
-# One pixel of slack covers rounding the odd remainder either way.
-e2e_check_centred() {
+# e2e_outer_geometry WINDOW: sets E2E_OUTER_X, E2E_OUTER_Y, E2E_OUTER_W,
+# E2E_OUTER_H, the outer rectangle: the client with the frame a window manager
+# reports around it (_NET_FRAME_EXTENTS), or the client alone without one;
+# and E2E_FRAME_TOP, the frame's height above the client (its title bar).
+e2e_outer_geometry() {
     e2e_geometry "$1"
-    local want_x=$(((E2E_SCREEN_W - E2E_GEO_W) / 2)) want_y=$(((E2E_SCREEN_H - E2E_GEO_H) / 2))
-    local dx=$((E2E_GEO_X - want_x)) dy=$((E2E_GEO_Y - want_y))
-    if [ "${dx#-}" -gt 1 ] || [ "${dy#-}" -gt 1 ]; then
-        fail "$2 (${E2E_GEO_W}x${E2E_GEO_H}) is at $E2E_GEO_X,$E2E_GEO_Y; centred on the" \
-            "${E2E_SCREEN_W}x${E2E_SCREEN_H} screen it would be at $want_x,$want_y"
+    local extents left=0 right=0 top=0 bottom=0
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null) || fail "window $1 is gone"
+    if [[ $extents == *=* ]]; then
+        read -r left right top bottom < <(sed 's/.*= //; s/,/ /g' <<<"$extents")
     fi
+    E2E_OUTER_X=$((E2E_GEO_X - left)) E2E_OUTER_Y=$((E2E_GEO_Y - top))
+    E2E_OUTER_W=$((E2E_GEO_W + left + right)) E2E_OUTER_H=$((E2E_GEO_H + top + bottom))
+    E2E_FRAME_TOP=$top
 }
 
-# e2e_focus WINDOW: gives it the keyboard focus. Without a window manager
-# nobody else does, not even when a message box closes.
+# e2e_check_centred WINDOW WHAT: the window's outer rectangle is centred on
+# the screen, at the latest 2 s from now (a window manager frames a window
+# after it is mapped). One pixel of slack covers rounding the odd remainder
+# either way.
+e2e_check_centred() {
+    local deadline=$((SECONDS + 2)) want_x want_y dx dy
+    while :; do
+        e2e_outer_geometry "$1"
+        want_x=$(((E2E_SCREEN_W - E2E_OUTER_W) / 2)) want_y=$(((E2E_SCREEN_H - E2E_OUTER_H) / 2))
+        dx=$((E2E_OUTER_X - want_x)) dy=$((E2E_OUTER_Y - want_y))
+        [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] && return 0
+        [ $SECONDS -lt $deadline ] || break
+        sleep 0.1
+    done
+    fail "$2 (outer ${E2E_OUTER_W}x${E2E_OUTER_H}) is at $E2E_OUTER_X,$E2E_OUTER_Y; centred on" \
+        "the ${E2E_SCREEN_W}x${E2E_SCREEN_H} screen it would be at $want_x,$want_y"
+}
+
+# e2e_focus WINDOW: gives it the keyboard focus, as a click into it would.
 e2e_focus() {
     xdotool windowfocus --sync "$1" || fail "could not focus window $1"
+}
+
+# e2e_wait_focus WINDOW WHAT [SECONDS]: waits until X's keyboard focus is on
+# the window; fails naming where it is instead.
+e2e_wait_focus() {
+    local deadline=$((SECONDS + ${3:-5})) focus
+    while :; do
+        focus=$(xdotool getwindowfocus -f 2>/dev/null) || focus=none
+        [ "$focus" = "$1" ] && return 0
+        [ $SECONDS -lt $deadline ] || break
+        sleep 0.1
+    done
+    local root
+    root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+    [ "$(printf '%d' "$root")" = "$focus" ] && focus="the root window ($focus)"
+    fail "the keyboard focus is not on $2 (window $1) after ${3:-5} s but on $focus"
 }
 
 # e2e_keys KEY...: key presses sent to the focused window, as a keyboard would.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Under a real window manager (openbox): the window cannot be resized, and
-# every way of closing it from the window manager ends the program with exit
-# code 0 - the close box in the title bar, Alt+F4, and a close request as a
-# taskbar or pager sends it (wmctrl -c). All three reach the program as the
-# same WM_DELETE_WINDOW message, the close a title bar gives; without a window
-# manager there is no title bar and nobody who would send it.
+# Under a real window manager (openbox): the window and its boxes stand in
+# the middle of the screen by their outer frames, the window cannot be
+# resized, and every way of closing it from the window manager ends the
+# program with exit code 0 - the close box in the title bar, Alt+F4, and a
+# close request as a taskbar or pager sends it (wmctrl -c). All three reach
+# the program as the same WM_DELETE_WINDOW message, the close a title bar
+# gives; without a window manager there is no title bar and nobody who would
+# send it.
 # Usage: window_manager.sh PROGRAM
 . "$(dirname "$0")/lib.sh"
 
@@ -14,13 +16,10 @@ e2e_start_wm
 # frame_geometry: sets FRAME_TOP and FRAME_RIGHT, the outer edges of the
 # window manager's frame around the main window, and TITLE_HEIGHT.
 frame_geometry() {
-    local extents right top bottom
-    extents=$(xprop -id "$E2E_WIN" _NET_FRAME_EXTENTS) || fail "no frame extents"
-    read -r _ right top bottom < <(sed 's/.*= //; s/,/ /g' <<<"$extents")
-    [ -n "$bottom" ] || fail "no frame extents: $extents"
-    e2e_geometry "$E2E_WIN"
-    FRAME_TOP=$((E2E_GEO_Y - top)) FRAME_RIGHT=$((E2E_GEO_X + E2E_GEO_W + right))
-    TITLE_HEIGHT=$top
+    e2e_outer_geometry "$E2E_WIN"
+    [ "$E2E_OUTER_W" -gt "$E2E_GEO_W" ] || fail "no frame around the window"
+    FRAME_TOP=$E2E_OUTER_Y FRAME_RIGHT=$((E2E_OUTER_X + E2E_OUTER_W))
+    TITLE_HEIGHT=$E2E_FRAME_TOP
 }
 
 # activate: the window manager makes the main window the active one.
@@ -38,6 +37,17 @@ e2e_step "the window is managed, with a title bar"
 e2e_start "$1"
 frame_geometry
 [ "$TITLE_HEIGHT" -gt 0 ] || fail "openbox put no title bar on the window"
+
+e2e_step "the window and a message box are centred by their outer frames"
+e2e_check_centred "$E2E_WIN" "the main window"
+activate
+e2e_keys alt+i
+e2e_wait_window '^Informationen$'
+box=$E2E_FOUND
+e2e_check_centred "$box" "the \"Informationen\" box"
+e2e_wait_focus "$box" "the \"Informationen\" box"
+e2e_keys Return
+e2e_wait_no_window '^Informationen$'
 
 e2e_step "dragging with Alt and the right mouse button does not resize it"
 # openbox's stock binding for resizing a window from anywhere inside it.

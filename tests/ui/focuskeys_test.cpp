@@ -1,5 +1,6 @@
 // Focus and keys on the main window: the tab stops, when a programmable field
-// counts as left, the accelerators and the keys on a focused button.
+// counts as left, the accelerators, the keys on a focused button and the
+// arrow keys among the window's own controls.
 
 #include <QApplication>
 #include <QLabel>
@@ -49,8 +50,8 @@ private slots:
     void keysOnAFocusedButton();
     void keysThatPressNothing_data();
     void keysThatPressNothing();
-    void arrowKeysOnAButtonMoveAmongTheWindowsChildren_data();
-    void arrowKeysOnAButtonMoveAmongTheWindowsChildren();
+    void arrowKeysMoveAmongTheWindowsChildren_data();
+    void arrowKeysMoveAmongTheWindowsChildren();
 
 private:
     QWidget* widget(const QString& name) const {
@@ -388,6 +389,9 @@ void FocusKeysTest::keysThatPressNothing_data() {
         << QStringList{errorBox(QString::fromLatin1(FormFixture::kTitle),
                                 QStringLiteral("'7s' ist kein gültiger Integerwert."))};
     QTest::newRow("letter in a read-only field") << "EdtSekAkt" << int(Qt::Key_S) << "00" << none;
+    // A field leaves Up and Down to its parents; they move no focus.
+    QTest::newRow("Up in a field") << "EdtMinProg" << int(Qt::Key_Up) << "7" << none;
+    QTest::newRow("Down in a read-only field") << "EdtSekAkt" << int(Qt::Key_Down) << "00" << none;
     QTest::newRow("Escape on a button")
         << "BitBtnSchliessen" << int(Qt::Key_Escape) << "00" << none;
     QTest::newRow("F1 on a button") << "BitBtnInformation" << int(Qt::Key_F1) << "00" << none;
@@ -411,33 +415,65 @@ void FocusKeysTest::keysThatPressNothing() {
     QCOMPARE(fixture_->boxes.summaries(), boxes);
 }
 
-void FocusKeysTest::arrowKeysOnAButtonMoveAmongTheWindowsChildren_data() {
+void FocusKeysTest::arrowKeysMoveAmongTheWindowsChildren_data() {
     QTest::addColumn<QString>("start");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("focusAfter");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QStringList>("visited");
 
-    QTest::newRow("Right") << "BitBtnAbbrechen" << int(Qt::Key_Right) << "BitBtnInformation";
-    QTest::newRow("Down") << "BitBtnInformation" << int(Qt::Key_Down) << "BitBtnSchliessen";
-    QTest::newRow("Up") << "BitBtnInformation" << int(Qt::Key_Up) << "BitBtnAbbrechen";
+    const int left = Qt::Key_Left, right = Qt::Key_Right, up = Qt::Key_Up, down = Qt::Key_Down;
+    QTest::newRow("Right") << "BitBtnAbbrechen" << QList{right} << QStringList{"BitBtnInformation"};
+    QTest::newRow("Down") << "BitBtnInformation" << QList{down} << QStringList{"BitBtnSchliessen"};
+    QTest::newRow("Up") << "BitBtnInformation" << QList{up} << QStringList{"BitBtnAbbrechen"};
     QTest::newRow("Left to a group box")
-        << "BitBtnAbbrechen" << int(Qt::Key_Left) << "GrpBoxSystemzeit";
+        << "BitBtnAbbrechen" << QList{left} << QStringList{"GrpBoxSystemzeit"};
     QTest::newRow("Right wraps to the heading panel")
-        << "BitBtnSchliessen" << int(Qt::Key_Right) << "PnlUeberschrift";
+        << "BitBtnSchliessen" << QList{right} << QStringList{"PnlUeberschrift"};
     QTest::newRow("Down wraps to the heading panel")
-        << "BitBtnSchliessen" << int(Qt::Key_Down) << "PnlUeberschrift";
+        << "BitBtnSchliessen" << QList{down} << QStringList{"PnlUeberschrift"};
+
+    QTest::newRow("Right from a group box back to the button")
+        << "BitBtnAbbrechen" << QList{left, right}
+        << QStringList{"GrpBoxSystemzeit", "BitBtnAbbrechen"};
+    QTest::newRow("Up and Down from group boxes")
+        << "BitBtnAbbrechen" << QList{up, up, down}
+        << QStringList{"GrpBoxSystemzeit", "GrpBoxProgrammierbar", "GrpBoxSystemzeit"};
+    const struct {
+        const char* label;
+        int key;
+        const char* after;
+    } fromHeading[] = {{"Left", left, "BitBtnSchliessen"},
+                       {"Up", up, "BitBtnSchliessen"},
+                       {"Right", right, "GrpBoxProgrammierbar"},
+                       {"Down", down, "GrpBoxProgrammierbar"}};
+    for (const auto& [label, key, after] : fromHeading) {
+        QTest::addRow("%s from the heading panel", label)
+            << "BitBtnSchliessen" << QList{right, key} << QStringList{"PnlUeberschrift", after};
+    }
+    QTest::newRow("Right all the way round")
+        << "BitBtnAbbrechen" << QList<int>(6, right)
+        << QStringList{"BitBtnInformation",    "BitBtnSchliessen", "PnlUeberschrift",
+                       "GrpBoxProgrammierbar", "GrpBoxSystemzeit", "BitBtnAbbrechen"};
+    QTest::newRow("Left all the way round")
+        << "BitBtnAbbrechen" << QList<int>(6, left)
+        << QStringList{"GrpBoxSystemzeit", "GrpBoxProgrammierbar", "PnlUeberschrift",
+                       "BitBtnSchliessen", "BitBtnInformation",    "BitBtnAbbrechen"};
 }
 
-void FocusKeysTest::arrowKeysOnAButtonMoveAmongTheWindowsChildren() {
+void FocusKeysTest::arrowKeysMoveAmongTheWindowsChildren() {
     QFETCH(QString, start);
-    QFETCH(int, key);
-    QFETCH(QString, focusAfter);
+    QFETCH(QList<int>, keys);
+    QFETCH(QStringList, visited);
     startAt(start);
     if (QTest::currentTestFailed()) {
         return;
     }
 
-    fixture_->key(Qt::Key(key));
-    QCOMPARE(FormFixture::focusName(), focusAfter);
+    QStringList seen;
+    for (const int key : keys) {
+        fixture_->key(Qt::Key(key));
+        seen << FormFixture::focusName();
+    }
+    QCOMPARE(seen, visited);
     QCOMPARE(pressedButtons(), QStringList());
 }
 

@@ -1,13 +1,25 @@
 #include "clockevents.h"
 
+#include "tickdelay.h"
+
 namespace quindelo {
 
 ClockEvents::ClockEvents(ClockFace& face, MessageBoxes& boxes, const TimeSource& clock,
                          std::string applicationTitle)
     : ticker_(face, clock), panel_(face, boxes), report_(boxes, std::move(applicationTitle)) {}
 
-void ClockEvents::TmrZeitgeberTimer() noexcept {
-    report_.guard([&] { ticker_.TmrZeitgeberTimer(); });
+int ClockEvents::TmrZeitgeberTimer() noexcept {
+    int delay = kTickInterval;
+    report_.guard([&] { delay = ticker_.TmrZeitgeberTimer(); });
+    return delay;
+}
+
+int ClockEvents::firstTickDelay() const noexcept {
+    try {
+        return ticker_.firstTickDelay();
+    } catch (...) {
+        return kTickInterval;
+    }
 }
 
 void ClockEvents::EditChange(std::string_view sender) noexcept {

@@ -20,7 +20,12 @@ public:
     ClockEvents(ClockFace& face, MessageBoxes& boxes, const TimeSource& clock,
                 std::string applicationTitle);
 
-    void TmrZeitgeberTimer() noexcept;
+    // Returns when the next tick belongs, in milliseconds; one interval when
+    // the clock could not be read.
+    int TmrZeitgeberTimer() noexcept;
+    // When the first tick belongs; one interval when the clock cannot be read,
+    // which that tick then reports.
+    int firstTickDelay() const noexcept;
     void EditChange(std::string_view sender) noexcept;
     void EditExit(std::string_view sender) noexcept;
     void ShapeMouseDown(std::string_view sender) noexcept;

@@ -26,8 +26,6 @@ namespace quindelo {
 
 namespace {
 
-constexpr int kTickMilliseconds = 1000;
-
 // Ten lines, each ended by a carriage return but the last.
 const char* const kInformationText =
     "Quindelo (V2.0)\r"
@@ -106,7 +104,7 @@ TForm1::TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget
     bindControls();
     connectEvents();
 
-    TmrZeitgeber->start(kTickMilliseconds);
+    TmrZeitgeber->start(events_.firstTickDelay());
     // A timer Qt refused has no id; isActive() may still say true.
     if (TmrZeitgeber->timerId() <= 0) {
         if (TmrZeitgeber->parent() == nullptr) {
@@ -149,6 +147,10 @@ void TForm1::buildControls(qreal scale, QThread* tickThread) {
         TmrZeitgeber->moveToThread(tickThread);
     }
     TmrZeitgeber->setObjectName(QStringLiteral("TmrZeitgeber"));
+    // Armed anew at each tick for just past the next second boundary; a
+    // coarse timer could fire before it.
+    TmrZeitgeber->setSingleShot(true);
+    TmrZeitgeber->setTimerType(Qt::PreciseTimer);
     elements_.add("TmrZeitgeber", TmrZeitgeber);
 }
 
@@ -250,7 +252,8 @@ void TForm1::bindControls() {
 }
 
 void TForm1::connectEvents() {
-    connect(TmrZeitgeber, &QTimer::timeout, this, &TForm1::TmrZeitgeberTimer);
+    connect(TmrZeitgeber, &QTimer::timeout, this,
+            [this] { TmrZeitgeber->start(TmrZeitgeberTimer()); });
     for (DigitField* field : {EdtStdProg, EdtMinProg, EdtSekProg}) {
         connect(field, &DigitField::changed, this, [this, field] { EditChange(field); });
     }
@@ -267,8 +270,8 @@ void TForm1::connectEvents() {
     connect(BitBtnSchliessen, &QPushButton::clicked, this, &TForm1::BitBtnSchliessenClick);
 }
 
-void TForm1::TmrZeitgeberTimer() {
-    events_.TmrZeitgeberTimer();
+int TForm1::TmrZeitgeberTimer() {
+    return events_.TmrZeitgeberTimer();
 }
 
 void TForm1::EditChange(DigitField* sender) {

@@ -37,7 +37,9 @@ public:
            QThread* tickThread = nullptr);
     ~TForm1() override;
 
-    void TmrZeitgeberTimer();
+    // One tick; returns the milliseconds until the next one belongs. The
+    // timer re-arms itself with that, so a tick called by hand arms nothing.
+    int TmrZeitgeberTimer();
     void EditChange(DigitField* sender);
     void EditExit(DigitField* sender);
     void ShapeMouseDown(Led* sender);

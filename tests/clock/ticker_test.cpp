@@ -98,6 +98,9 @@ TEST(Ticker, HoursLedOfWeightThirtyTwoNeverLights) {
     }
 }
 
+// A change of the clock, back or forward, shows at the next tick, and the tick
+// after that waits for the next boundary of the changed clock: neither the
+// size of a jump back nor of one forward stretches or bunches the ticks.
 TEST(Ticker, ClockChangeShowsAtTheNextTick) {
     const struct {
         TimeOfDay before;
@@ -108,19 +111,30 @@ TEST(Ticker, ClockChangeShowsAtTheNextTick) {
         int hoursRow;
         int minutesRow;
         int secondsRow;
+        int nextDelay;
     } kCases[] = {
         // Backwards.
-        {{23, 59, 59, 0}, {8, 15, 0, 0}, "08", "15", "00", 8, 8 + 4 + 2 + 1, 0},
-        {{12, 30, 45, 0}, {12, 30, 44, 0}, "12", "30", "44", 8 + 4, 16 + 8 + 4 + 2, 32 + 8 + 4},
+        {{23, 59, 59, 2}, {8, 15, 0, 0}, "08", "15", "00", 8, 8 + 4 + 2 + 1, 0, 1000},
+        {{12, 30, 45, 2},
+         {12, 30, 44, 600},
+         "12",
+         "30",
+         "44",
+         8 + 4,
+         16 + 8 + 4 + 2,
+         32 + 8 + 4,
+         402},
         // Forwards, past midnight.
-        {{23, 59, 59, 0}, {0, 0, 0, 0}, "00", "00", "00", 0, 0, 0},
+        {{23, 59, 59, 2}, {0, 0, 0, 0}, "00", "00", "00", 0, 0, 0, 1000},
+        // Forwards by hours, as after a suspend, mid-second.
+        {{9, 0, 0, 2}, {17, 42, 13, 871}, "17", "42", "13", 16 + 1, 32 + 8 + 2, 8 + 4 + 1, 131},
     };
     for (const auto& c : kCases) {
         Board board;
         board.clock.time = c.before;
-        board.events.TmrZeitgeberTimer();
+        EXPECT_EQ(board.events.TmrZeitgeberTimer(), 1000);
         board.clock.time = c.after;
-        board.events.TmrZeitgeberTimer();
+        EXPECT_EQ(board.events.TmrZeitgeberTimer(), c.nextDelay) << c.hours << c.minutes;
         EXPECT_EQ(board.face.text("EdtStdAkt"), c.hours);
         EXPECT_EQ(board.face.text("EdtMinAkt"), c.minutes);
         EXPECT_EQ(board.face.text("EdtSekAkt"), c.seconds);

@@ -313,10 +313,10 @@ e2e_wait_rows() {
         "$std:$min:$sek (screenshot $E2E_SHOT)"
 }
 
-# e2e_check_clock_rows: the system-time LEDs show the local time. The ticker
-# is not aligned to the clock's second boundaries, so the panel trails the
-# clock by up to one interval (a little more for timer slack); any second from
-# just over one second before the screenshot to the reading after it counts.
+# e2e_check_clock_rows: the system-time LEDs show the local time. The ticks
+# land just after each second boundary, but a busy machine may hold a tick or
+# its repaint back; any second from just over one second before the
+# screenshot to the reading after it counts.
 e2e_check_clock_rows() {
     local before after n accepted=()
     before=$(date +%s.%N)

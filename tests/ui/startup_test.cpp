@@ -8,12 +8,15 @@
 #include <QTimer>
 #include <stdexcept>
 
+#include "clock/timesource.h"
 #include "formfixture.h"
 #include "ui/digitfield.h"
 #include "uitestmain.h"
 
 using namespace quindelo;
 using namespace quindelo::testing;
+
+Q_DECLARE_METATYPE(TimeOfDay)
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -22,6 +25,8 @@ private slots:
     void timerIsArmedWhileTheWindowIsBuilt();
     void buildingRunsNoChangeEvent();
     void systemTimePanelShowsEachTickReading();
+    void eachTickArmsTheNextJustPastTheBoundary_data();
+    void eachTickArmsTheNextJustPastTheBoundary();
     void buildingFailsWhenQtRefusesTheTimer();
 };
 
@@ -31,8 +36,12 @@ void StartupTest::timerIsArmedWhileTheWindowIsBuilt() {
     QVERIFY(!fixture.form->isVisible());
     QVERIFY(timer->isActive());
     QVERIFY2(timer->timerId() > 0, "Qt gave the timer no id: it is not running");
-    QCOMPARE(timer->interval(), 1000);
-    QVERIFY(!timer->isSingleShot());
+    // The first tick no later than one interval after arming; every tick
+    // then arms the next one for just past the next second boundary.
+    QVERIFY(timer->interval() >= 1);
+    QVERIFY(timer->interval() <= 1000);
+    QVERIFY(timer->isSingleShot());
+    QCOMPARE(timer->timerType(), Qt::PreciseTimer);
     QCOMPARE(timer->parent(), static_cast<QObject*>(fixture.form.get()));
 }
 
@@ -78,6 +87,50 @@ void StartupTest::systemTimePanelShowsEachTickReading() {
     QCOMPARE(fixture.row("Std", "Akt"), 0);
     QCOMPARE(fixture.row("Sek", "Akt"), 0);
     QCOMPARE(fixture.boxes.summaries(), QStringList());
+}
+
+namespace {
+
+QString shownTime(const TForm1& form) {
+    return form.EdtStdAkt->text() + u':' + form.EdtMinAkt->text() + u':' + form.EdtSekAkt->text();
+}
+
+}  // namespace
+
+void StartupTest::eachTickArmsTheNextJustPastTheBoundary_data() {
+    QTest::addColumn<TimeOfDay>("reading");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("wait");
+    QTest::newRow("reading on a boundary waits one interval")
+        << TimeOfDay{12, 0, 1, 0} << QStringLiteral("12:00:01") << 1000;
+    QTest::newRow("reading mid-second waits for the rest of it")
+        << TimeOfDay{12, 0, 1, 500} << QStringLiteral("12:00:01") << 502;
+    QTest::newRow("reading just before a boundary waits only for it")
+        << TimeOfDay{12, 0, 1, 997} << QStringLiteral("12:00:01") << 5;
+    QTest::newRow("clock set back an hour: shown now, then the next boundary")
+        << TimeOfDay{11, 0, 0, 300} << QStringLiteral("11:00:00") << 702;
+    QTest::newRow("clock set forward past midnight: shown now, no burst")
+        << TimeOfDay{0, 0, 0, 100} << QStringLiteral("00:00:00") << 902;
+}
+
+void StartupTest::eachTickArmsTheNextJustPastTheBoundary() {
+    QFETCH(TimeOfDay, reading);
+    QFETCH(QString, shown);
+    QFETCH(int, wait);
+    FormFixture fixture;
+    TForm1& form = *fixture.form;
+    fixture.clock.time = {12, 0, 0, 0};
+    QTRY_COMPARE_WITH_TIMEOUT(shownTime(form), QStringLiteral("12:00:00"), 2500);
+
+    fixture.clock.time = reading;
+    QSignalSpy ticks(form.TmrZeitgeber, &QTimer::timeout);
+    QVERIFY(ticks.wait(2500));
+    QCOMPARE(shownTime(form), shown);
+    // The wait starts at the tick's own reading; a loaded machine may take a
+    // while from there to here.
+    const int remaining = form.TmrZeitgeber->remainingTime();
+    QVERIFY2(remaining <= wait && remaining >= qMax(0, wait - 200),
+             qPrintable(QStringLiteral("next tick in %1 ms, wanted %2").arg(remaining).arg(wait)));
 }
 
 void StartupTest::buildingFailsWhenQtRefusesTheTimer() {

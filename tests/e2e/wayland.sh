@@ -53,11 +53,7 @@ e2e_check_clock_rows restored
 e2e_step "a refused value opens a box; its maximise button changes nothing"
 # Out of the way first: the title bar dragged until little more than the
 # icon is left in the corner the searches leave out.
-grab_x=$((E2E_WL_X + 40)) grab_y=$((E2E_WL_Y + 15))
-xdotool mousemove --sync $grab_x $grab_y mousedown 1 sleep 0.2 \
-    mousemove --sync $((grab_x + 10)) $((grab_y + 10)) sleep 0.2 \
-    mousemove --sync $((E2E_WESTON_W - 30)) $((E2E_WESTON_H - 15)) sleep 0.2 mouseup 1 sleep 0.2 \
-    mousemove --sync $((E2E_WESTON_W - 1)) $((E2E_WESTON_H - 1)) || fail "xdotool drag failed"
+e2e_wl_drag $((E2E_WL_X + 40)) $((E2E_WL_Y + 15)) $((E2E_WESTON_W - 30)) $((E2E_WESTON_H - 15))
 e2e_wl_find moved
 [ "$E2E_WL_W" -eq 0 ] || fail "the main window did not move out of the way (screenshot $E2E_SHOT)"
 e2e_type 75
@@ -88,8 +84,13 @@ done
 e2e_wl_check_running "after the box closed"
 
 e2e_step "Alt+S ends the program with exit code 0"
-# A click on what is left of the title bar makes the main window active.
-e2e_wl_click $((E2E_WESTON_W - 25)) $((E2E_WESTON_H - 10))
+# Back into view by what is left of its title bar, and a click on the
+# heading makes it the active window.
+e2e_wl_drag $((E2E_WESTON_W - 30)) $((E2E_WESTON_H - 15)) 400 200
+e2e_wl_wait_size $((E2E_WIN_W + E2E_WL_FRAME_W)) $((E2E_WIN_H + E2E_WL_FRAME_H)) 5
+e2e_wl_main_window
+e2e_wl_click $((E2E_GEO_X + 170)) $((E2E_GEO_Y + 30))
+sleep 0.5
 xdotool key alt+s || fail "xdotool key alt+s failed"
 e2e_wait_exit 5
 [ "$E2E_STATUS" -eq 0 ] || fail "the program ended with exit code $E2E_STATUS after Alt+S"

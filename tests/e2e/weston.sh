@@ -134,6 +134,16 @@ e2e_wl_click() {
     xdotool mousemove --sync $((E2E_WESTON_W - 1)) $((E2E_WESTON_H - 1))
 }
 
+# e2e_wl_drag X Y TO_X TO_Y: presses the left button at X Y, moves the
+# pointer to TO_X TO_Y in steps and lets go; from a title bar, this moves
+# the window.
+e2e_wl_drag() {
+    xdotool mousemove --sync "$1" "$2" mousedown 1 sleep 0.2 \
+        mousemove --sync $(($1 + 10)) $(($2 + 10)) sleep 0.2 \
+        mousemove --sync "$3" "$4" sleep 0.2 mouseup 1 sleep 0.2 \
+        mousemove --sync $((E2E_WESTON_W - 1)) $((E2E_WESTON_H - 1)) || fail "xdotool drag failed"
+}
+
 # e2e_wl_click_maximise: clicks the maximise button of the window found last.
 e2e_wl_click_maximise() {
     e2e_wl_click $((E2E_WL_X + E2E_WL_W - E2E_WL_MAXIMISE_DX)) $((E2E_WL_Y + E2E_WL_MAXIMISE_DY))

@@ -4,15 +4,43 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QStyleFactory>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "applicationtitle.h"
 #include "clock/systemtimesource.h"
+#include "nodisplaymessage.h"
+#include "ui/fixedframe.h"
 #include "ui/germanqttexts.h"
 #include "ui/tform1.h"
 
+namespace {
+
+QtMessageHandler qtMessageHandler = nullptr;
+std::string noDisplayLine;
+
+// Without a session to connect to, Qt gives up with an abort and advice to
+// reinstall; the user needs to hear what is missing instead.
+void reportNoDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg &&
+        message.contains(QLatin1String("no Qt platform plugin could be initialized"))) {
+        std::fprintf(stderr, "%s\n", noDisplayLine.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    qtMessageHandler(type, context, message);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    noDisplayLine =
+        quindelo::noDisplayMessage(quindelo::applicationTitle(argc > 0 ? argv[0] : ""),
+                                   std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    qtMessageHandler = qInstallMessageHandler(reportNoDisplay);
     QApplication app(argc, argv);
+    qInstallMessageHandler(qtMessageHandler);
     // Wayland finds the icon through the desktop file; the window and the
     // taskbar entry show the same pictures.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Quindelo"));
@@ -36,6 +64,7 @@ int main(int argc, char* argv[]) {
                               QString::fromUtf8(error.what()));
         return 1;
     }
+    quindelo::FixedFrame::keep(*form, quindelo::FixedFrame::Maximise::Offered);
     form->show();
     return QApplication::exec();
 }

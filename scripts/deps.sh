@@ -6,6 +6,7 @@ set -euo pipefail
 run_packages=(
     cmake g++ make
     qt6-base-dev libgl-dev
+    pkgconf libxcb1-dev
     fonts-liberation
     qt6-translations-l10n
 )
@@ -15,6 +16,7 @@ test_packages=(
     clang-format
     clang-14 libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick openbox wmctrl
+    weston qt6-wayland xwayland
     strace
     desktop-file-utils appstream dpkg-dev file
 )

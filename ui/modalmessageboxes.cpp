@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "fixedframe.h"
 #include "qtstring.h"
 #include "screencentre.h"
 
@@ -27,6 +28,7 @@ protected:
 void ModalMessageBoxes::showMessage(MessageKind kind, std::string_view caption,
                                     std::string_view text) {
     ScreenCentredBox box(owner_);
+    FixedFrame::keep(box, FixedFrame::Maximise::Refused);
     box.setIcon(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Information);
     box.setWindowTitle(toQString(caption));
     // Plain text always: the rejected input is part of some messages.

@@ -16,6 +16,7 @@ test_packages=(
     clang-14 libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick openbox wmctrl
     strace
+    python3-pyatspi at-spi2-core dbus-x11
     desktop-file-utils appstream dpkg-dev file
 )
 bench_packages=(

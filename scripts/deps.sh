@@ -18,6 +18,7 @@ test_packages=(
     xvfb xdotool x11-utils imagemagick openbox wmctrl
     weston qt6-wayland xwayland
     strace
+    python3-pyatspi at-spi2-core dbus-x11
     desktop-file-utils appstream dpkg-dev file
 )
 bench_packages=(

@@ -77,7 +77,12 @@ ControlPlacement placementOf(const Row& row, const QString& name, const QString&
 std::vector<ControlPlacement> buildLayout() {
     std::vector<ControlPlacement> layout;
     for (const Row& row : kWindowRows) {
-        layout.push_back(placementOf(row, QString::fromUtf8(row.name), {}));
+        ControlPlacement place = placementOf(row, QString::fromUtf8(row.name), {});
+        if (row.kind == ControlKind::HeadingPanel) {
+            // Spaced out for the eye; read letter by letter it would be no title.
+            place.accessibleName = QStringLiteral("Quindelo (V2.0)");
+        }
+        layout.push_back(place);
     }
     const std::array<std::pair<const char*, std::string_view>, 2> groups = {{
         {"GrpBoxProgrammierbar", kProg},

@@ -22,7 +22,7 @@ struct ControlPlacement {
     QRect geometry;  // relative to the parent
     QString caption;
     FontStyle font;
-    QString accessibleName = {};  // what a screen reader calls a digit field or LED
+    QString accessibleName = {};  // what a screen reader calls the control, if not its caption
 };
 
 inline constexpr int kFormWidth = 348;

@@ -1,6 +1,7 @@
 #include "led.h"
 
 #include <QAccessible>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -32,6 +33,14 @@ void Led::setFill(Colour colour) {
     }
 }
 
+void Led::press() {
+    emit pressed();
+}
+
+bool Led::takesPresses() const {
+    return isEnabled() && isSignalConnected(QMetaMethod::fromSignal(&Led::pressed));
+}
+
 void Led::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // The corners outside the rounding show the face colour behind, taken
@@ -54,7 +63,7 @@ void Led::paintEvent(QPaintEvent*) {
 
 void Led::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    emit pressed();
+    press();
 }
 
 }  // namespace quindelo

@@ -18,6 +18,11 @@ public:
     // Repaints only when the colour changes.
     void setFill(Colour colour);
 
+    // Reports a press, as a mouse press does.
+    void press();
+    // Whether a press does anything: the LED is enabled and its press is bound.
+    bool takesPresses() const;
+
 signals:
     void pressed();
 

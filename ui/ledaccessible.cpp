@@ -1,5 +1,8 @@
 #include "ledaccessible.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include "clock/umschaltung.h"
 #include "led.h"
 
@@ -25,12 +28,25 @@ QAccessible::State LedAccessible::state() const {
     return s;
 }
 
-QAccessibleInterface* LedAccessible::create(const QString& className, QObject* object) {
-    if (className == QLatin1String("quindelo::Led") && object != nullptr &&
-        object->isWidgetType()) {
-        return new LedAccessible(static_cast<Led*>(object));
+QStringList LedAccessible::actionNames() const {
+    if (led()->takesPresses()) {
+        return {pressAction()};
     }
-    return nullptr;
+    return {};
+}
+
+void LedAccessible::doAction(const QString& actionName) {
+    if (actionName != pressAction() || !led()->takesPresses()) {
+        return;
+    }
+    QTimer::singleShot(0, led(), [target = led()] {
+        // Checked again on arrival: a mouse press reaches neither a disabled
+        // LED nor a window that a message box blocks.
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (target->takesPresses() && (modal == nullptr || modal == target->window())) {
+            target->press();
+        }
+    });
 }
 
 }  // namespace quindelo

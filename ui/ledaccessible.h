@@ -1,5 +1,6 @@
 // What a screen reader learns of an LED: its name ("Minuten 8, Frei
-// Programmierbar") and whether it is lit ("an" or "aus").
+// Programmierbar"), whether it is lit (checked; "an" or "aus"), and, where a
+// mouse press does something, a press action that does the same.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -15,8 +16,12 @@ public:
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
 
-    // The factory for QAccessible::installFactory().
-    static QAccessibleInterface* create(const QString& className, QObject* object);
+    // Press, on an LED that takes presses; nothing else (an LED never takes
+    // the focus).
+    QStringList actionNames() const override;
+    // The press comes a moment later from the event loop, as a button's
+    // does: a message box it opens must not hold up the screen reader's call.
+    void doAction(const QString& actionName) override;
 
 private:
     Led* led() const;

@@ -1,6 +1,5 @@
 #include "tform1.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,6 +7,7 @@
 #include <QTimer>
 #include <stdexcept>
 
+#include "accessiblefactory.h"
 #include "bevel.h"
 #include "bitbtn.h"
 #include "buttonpicture.h"
@@ -17,7 +17,6 @@
 #include "formscale.h"
 #include "groupbox.h"
 #include "led.h"
-#include "ledaccessible.h"
 #include "qtcolour.h"
 #include "qtstring.h"
 #include "screencentre.h"
@@ -89,11 +88,7 @@ TForm1::TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       boxes_(this),
       events_(*this, boxes_, clock, applicationTitle.toStdString()) {
-    static const bool ledsSpeak = [] {
-        QAccessible::installFactory(&LedAccessible::create);
-        return true;
-    }();
-    Q_UNUSED(ledsSpeak);
+    installAccessibleInterfaces();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quindelo (V2.0)"));
     const qreal scale = formScale(screen());

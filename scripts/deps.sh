@@ -17,6 +17,7 @@ test_packages=(
     xvfb xdotool x11-utils imagemagick openbox wmctrl
     strace
     desktop-file-utils appstream dpkg-dev file
+    build-essential debhelper devscripts lintian man-db fonts-liberation2 xclip
 )
 bench_packages=(
     "${test_packages[@]}"

@@ -3,13 +3,13 @@
 # source tree and checks it as a packager would: lintian at pedantic level
 # (every tag fails unless overridden with a written reason), the hardening of
 # the program, stripping and the debug symbols, the control fields, and the
-# installed tree with its manual pages and no library search path. Then it starts
-# the unpacked program under an Xvfb of its own: its window must appear with
-# the application icon, and with only what the package depends on (the fonts
-# of each alternative of its font dependency, no Qt translations on the
-# machine) the captions and digits must fit and the context menu must be
-# German. Alt+S must end each run with exit code 0. The packages stay in
-# build/package. Installs missing Debian packages first.
+# installed tree with its manual pages and no library search path. Then it
+# starts the unpacked program under an Xvfb of its own: its window must
+# appear with the application icon, and with only what the package depends
+# on (the fonts of each alternative of its font dependency, no Qt
+# translations on the machine) the captions and digits must fit and the
+# context menu must be German. Alt+S must end each run with exit code 0.
+# The packages stay in build/package. Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks that an installed tree holds a desktop application that hangs
 # together: the desktop entry starts a program that is there, its icon is in
-# the hicolor theme at every size, and the metainfo validates against the
-# tree (its launchable names the installed desktop file).
+# the hicolor theme at every size, the metainfo validates against the tree
+# (its launchable names the installed desktop file), the manual pages are
+# there in English and German, and the program has no library search path of
+# its own (RPATH or RUNPATH).
 #
 # Usage: check-install-tree.sh APP_ID ROOT [BUILD_DIR]
 #   ROOT is a root folder with usr/ inside (a DESTDIR or an unpacked .deb).
@@ -66,6 +68,16 @@ for size in 16 32 48 128 256; do
         fail "${png#"$root"} is not a $size x $size PNG: $(file -b "$png")"
     fi
 done
+
+for page in man/man1/quindelo.1 man/de/man1/quindelo.1; do
+    # A package compresses them, cmake --install does not.
+    [ -f "$share/$page" ] || [ -f "$share/$page.gz" ] || fail "no manual page ${page#man/}"
+done
+
+if [ -x "$root/usr/bin/quindelo" ]; then
+    search_path=$(readelf -d "$root/usr/bin/quindelo" | grep -E '\((RPATH|RUNPATH)\)' || true)
+    [ -z "$search_path" ] || fail "usr/bin/quindelo has a library search path: $search_path"
+fi
 
 if [ ! -f "$metainfo" ]; then
     fail "no metainfo at ${metainfo#"$root"}"

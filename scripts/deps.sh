@@ -20,6 +20,7 @@ test_packages=(
     strace
     python3-pyatspi at-spi2-core dbus-x11
     desktop-file-utils appstream dpkg-dev file
+    build-essential debhelper devscripts lintian man-db fonts-liberation2 xclip
 )
 bench_packages=(
     "${test_packages[@]}"

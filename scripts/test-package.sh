@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks its control fields and contents, unpacks
-# it into a scratch root and starts the unpacked program once under an Xvfb of
-# its own: its window must appear with the application icon, and Alt+S must
-# end the program with exit code 0. Installs missing Debian packages first.
+# Builds the Debian package with dpkg-buildpackage in a scratch copy of the
+# source tree and checks it as a packager would: lintian at pedantic level
+# (every tag fails unless overridden with a written reason), the hardening of
+# the program, stripping and the debug symbols, the control fields, and the
+# installed tree with its manual pages and no library search path. Then it
+# starts the unpacked program under an Xvfb of its own: its window must
+# appear with the application icon, and with only what the package depends
+# on (the fonts of each alternative of its font dependency, no Qt
+# translations on the machine) the captions and digits must fit and the
+# context menu must be German. Alt+S must end each run with exit code 0.
+# The packages stay in build/package. Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -11,38 +18,105 @@ scripts/deps.sh test
 . tests/e2e/lib.sh
 
 app_id=org.example.Quindelo
-build=build/package
+arch=$(dpkg --print-architecture)
+version=$(dpkg-parsechangelog -S Version)
+out=build/package
 
 e2e_begin package
-e2e_step "the package"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr
-cmake --build "$build" -j "$(nproc)"
-rm -f "$build"/*.deb
-(cd "$build" && cpack -G DEB)
-debs=("$build"/*.deb)
-if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-    fail "expected one .deb in $build, found: ${debs[*]}"
+e2e_step "dpkg-buildpackage -us -uc -b in a scratch copy"
+scratch=$E2E_DIR/src
+src=$scratch/quindelo-${version%-*}
+mkdir -p "$src"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    # The files a checkout has, with the edits not yet committed.
+    git ls-files -co --exclude-standard -z | tar --null -T - -c | tar -x -C "$src"
+else
+    tar --exclude=./build -c . | tar -x -C "$src"
 fi
-deb=${debs[0]}
+if ! (cd "$src" && DEB_BUILD_OPTIONS="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}" \
+    dpkg-buildpackage -us -uc -b) >"$E2E_DIR/build.log" 2>&1; then
+    fail "dpkg-buildpackage failed; the end of its log:$(tail -n 30 "$E2E_DIR/build.log")"
+fi
+deb=$scratch/quindelo_${version}_$arch.deb
+dbgsym=$scratch/quindelo-dbgsym_${version}_$arch.deb
+changes=$scratch/quindelo_${version}_$arch.changes
+for file in "$deb" "$dbgsym" "$changes"; do
+    [ -f "$file" ] || fail "dpkg-buildpackage made no ${file#"$scratch/"}; it made: $(ls "$scratch")"
+done
+rm -rf "$out"
+mkdir -p "$out"
+cp "$deb" "$dbgsym" "$out"/
 
-e2e_step "control fields of $deb"
-dpkg-deb -f "$deb" Package Version Architecture Maintainer Section Depends Recommends
+e2e_step "lintian --pedantic"
+# Shown with --show-overrides, overridden tags count for --fail-on too
+# (lintian 2.116), so the verdict comes from a run without it.
+lintian_status=0
+lintian_report=$(lintian --pedantic -I --fail-on error,warning,info,pedantic "$changes" 2>&1) ||
+    lintian_status=$?
+lintian --pedantic -I --show-overrides "$changes" 2>&1 | grep -Ev '^running with root' || echo "(no tags)"
+tags=$(grep -E '^[EWIPX]: ' <<<"$lintian_report" || true)
+[ -z "$tags" ] || fail "lintian tags without an override:"$'\n'"$tags"
+[ "$lintian_status" -eq 0 ] || fail "lintian ended with exit code $lintian_status: $lintian_report"
+# An override says why, in a comment right above it.
+for overrides in debian/*.lintian-overrides; do
+    [ -e "$overrides" ] || continue
+    unexplained=$(awk '/^#/ { said = 1; next } /^[[:space:]]*$/ { said = 0; next }
+        !said { print FILENAME ": " $0 }' "$overrides")
+    [ -z "$unexplained" ] || fail "overrides without a reason:"$'\n'"$unexplained"
+done
+
+e2e_step "hardening, stripping and debug symbols"
+root=$E2E_DIR/root
+dpkg-deb -x "$deb" "$root"
+program=$root/usr/bin/quindelo
+# Control-flow protection needs the C start files built for it as well;
+# Debian 12's are not, so no program linked here can carry the mark.
+cet_options=(--nocfprotection)
+if grep -q 'IBT' <<<"$(readelf -n "$(gcc -print-file-name=Scrt1.o)")"; then
+    cet_options=()
+fi
+# Fortify shows in the binary only where a call's buffer size is known when
+# compiling; every compile command is checked for it instead.
+hardening-check --nofortify "${cet_options[@]}" "$program" || fail "hardening-check failed"
+compiles=$(grep -E '/c\+\+ .* -c [^ ]+\.cpp$' "$E2E_DIR/build.log" || true)
+[ -n "$compiles" ] || fail "no compile commands in the build log"
+unfortified=$(grep -v -- '-D_FORTIFY_SOURCE=[1-9]' <<<"$compiles" || true)
+[ -z "$unfortified" ] || fail "compiled without _FORTIFY_SOURCE:"$'\n'"$unfortified"
+echo "all $(wc -l <<<"$compiles") compile commands have -D_FORTIFY_SOURCE"
+sections=$(readelf -S -W "$program")
+if grep -Eq ' \.(comment|symtab|debug_[a-z]+) ' <<<"$sections"; then
+    fail "usr/bin/quindelo is not stripped: $(grep -Eo ' \.(comment|symtab|debug_[a-z]+) ' <<<"$sections" | tr -d '\n')"
+fi
+build_id=$(readelf -n "$program" | awk '/Build ID:/ { print $3 }')
+debug_file=./usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
+grep -qF " $debug_file" <<<"$(dpkg-deb -c "$dbgsym")" ||
+    fail "the dbgsym package lacks $debug_file for build id $build_id"
+echo "stripped; debug symbols in $(basename "$dbgsym") ($debug_file)"
+
+e2e_step "control fields of $(basename "$deb")"
+dpkg-deb -f "$deb" Package Version Architecture Section Depends Recommends Built-Using
 [ "$(dpkg-deb -f "$deb" Package)" = quindelo ] || fail "the package is not named quindelo"
+[ -n "$(dpkg-deb -f "$deb" Section)" ] || fail "the package has no Section"
 depends=$(dpkg-deb -f "$deb" Depends)
 # dpkg-shlibdeps must have seen the Qt libraries the binary links.
 for library in libqt6core6 libqt6gui6 libqt6widgets6; do
     grep -Eq "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+font_alternatives=$(tr ',' '\n' <<<"$depends" | grep 'fonts-liberation' | tr '|' '\n' | awk '{ print $1 }')
+[ -n "$font_alternatives" ] || fail "Depends names no metric-compatible Arial: $depends"
+if grep -q translations <<<"$(dpkg-deb -f "$deb" Recommends Suggests)"; then
+    fail "German must not rest on a recommended translations package"
+fi
 
 e2e_step "contents"
-root=$E2E_DIR/root
-dpkg-deb -x "$deb" "$root"
+dpkg-deb -c "$deb"
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -Ev '^\./(usr/.*)?$' || true)
 [ -z "$outside" ] || fail "the package installs outside /usr: $outside"
 data/check-install-tree.sh "$app_id" "$root"
+data/check-man-pages.sh "$root/usr/share/man/man1/quindelo.1.gz" "$root/usr/share/man/de/man1/quindelo.1.gz"
 
 e2e_step "the unpacked program under Xvfb"
-e2e_start "$root/usr/bin/quindelo"
+e2e_start "$program"
 echo "window $E2E_WIN: $(xdotool getwindowname "$E2E_WIN")"
 
 # The window and taskbar icon comes from the program's own PNGs, whatever
@@ -53,7 +127,119 @@ for size in 16 32 48; do
         fail "the window icon lacks the $size x $size image; it has: ${icon_sizes:-none}"
 done
 echo "window icon sizes: $icon_sizes"
-
 e2e_quit_alt_s
 echo "the program ended with exit code 0 on Alt+S"
-e2e_pass "package test passed: $deb"
+
+# check_caption_fits GROUP_X GROUP_Y WIDTH NAME: in the screenshot, the
+# group's caption ends well before the frame's top right corner: on the
+# frame's top line, at least 4 pixels of frame show right of the caption.
+check_caption_fits() {
+    local gx=$1 gy=$2 width=$3 frame y top= run
+    e2e_pixels "$E2E_SHOT" "$gx" $((gy + 120))
+    frame=${E2E_PIXELS[0]}
+    for ((y = gy; y < gy + 20; y++)); do
+        e2e_pixels "$E2E_SHOT" "$gx" "$y"
+        if [ "${E2E_PIXELS[0]}" = "$frame" ]; then
+            top=$y
+            break
+        fi
+    done
+    [ -n "$top" ] || fail "no frame line found at the top of the group \"$4\" (screenshot $E2E_SHOT)"
+    run=$(convert "$E2E_SHOT" -crop "$((width - 1))x1+$gx+$top" +repage -depth 8 txt:- |
+        awk -v frame="#$frame" 'NR > 1 { colour[n++] = $3 }
+            END { k = 0; for (i = n - 1; i >= 0 && colour[i] == frame; i--) k++; print k }')
+    [ "$run" -ge 4 ] ||
+        fail "the caption \"$4\" reaches the frame's corner: only $run pixels of frame right of it (screenshot $E2E_SHOT)"
+}
+
+# check_field_fits PANEL UNIT: the digits stay inside the field: its bevel
+# (two columns each side) is the same in every row as in a row above the
+# text, and the last column inside the bevel is all background.
+check_field_fits() {
+    local crop=$E2E_DIR/field-$1-$2.png problems
+    e2e_crop_field "$E2E_SHOT" "$1" "$2" "$crop"
+    problems=$(convert "$crop" -depth 8 txt:- | awk -F'[,: ]+' '
+        NR > 1 { colour[$1 "," $2] = $0; sub(/.*#/, "", colour[$1 "," $2]); sub(/ .*/, "", colour[$1 "," $2]) }
+        END {
+            split("0 1 18 19", bevel, " ")
+            for (y = 2; y < 21; y++) {
+                for (i = 1; i <= 4; i++) {
+                    x = bevel[i]
+                    if (colour[x "," y] != colour[x ",3"]) { print "bevel at " x "," y; break }
+                }
+                if (colour["17," y] != colour["10,3"]) print "digit ink at 17," y
+            }
+        }' | head -n 3)
+    [ -z "$problems" ] || fail "the digits of $2 in panel $1 are cut: ${problems//$'\n'/; } ($crop)"
+}
+
+# With only the package's Depends: Qt's translations folder empty (the qt.conf
+# beside the program points it at an empty folder) and fontconfig limited to
+# the files of one font package.
+mkdir -p "$E2E_DIR/no-translations"
+cat >"$root/usr/bin/qt.conf" <<EOF
+[Paths]
+Prefix=/usr
+Plugins=$(/usr/lib/qt6/bin/qtpaths6 -query QT_INSTALL_PLUGINS)
+Translations=$E2E_DIR/no-translations
+EOF
+tried=0
+for fonts in $font_alternatives; do
+    dpkg-query -W -f='${Status}' "$fonts" 2>/dev/null | grep -q 'install ok installed' || continue
+    tried=$((tried + 1))
+    e2e_step "only the package's Depends, with $fonts"
+    fontdir=$E2E_DIR/fonts-$fonts
+    mkdir -p "$fontdir/files"
+    dpkg-query -L "$fonts" | grep -E '\.(ttf|otf)$' | xargs -r ln -s -t "$fontdir/files"
+    cat >"$fontdir/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>$fontdir/files</dir>
+  <cachedir>$fontdir/cache</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+EOF
+    export FONTCONFIG_FILE=$fontdir/fonts.conf
+    for style in Regular Bold; do
+        arial=$(fc-match -f '%{family[0]}:%{style[0]}' "Arial:$style")
+        [ "$arial" = "Liberation Sans:$style" ] || fail "Arial $style is $arial with the fonts of $fonts"
+    done
+    echo "Arial resolves to Liberation Sans ($(fc-list | wc -l) font files from $fonts)"
+
+    e2e_start "$program"
+    e2e_grab "depends-$fonts"
+    check_caption_fits "$E2E_PANEL_PROG_X" "$E2E_PANEL_PROG_Y" 147 "Frei Programmierbar"
+    check_caption_fits "$E2E_PANEL_AKT_X" "$E2E_PANEL_AKT_Y" 147 "Aktuelle Systemzeit"
+    for panel in Prog Akt; do
+        for unit in Std Min Sek; do
+            check_field_fits "$panel" "$unit"
+        done
+    done
+    echo "both captions and all six digit fields fit"
+
+    # The German menu's "&Kopieren": K copies the selection, which the
+    # English menu's "&Copy" would not. The hours field has the focus.
+    e2e_focus "$E2E_WIN"
+    e2e_type 12
+    e2e_keys shift+Home
+    e2e_wait_rows Prog 12 0 0
+    xdotool mousemove --sync $((E2E_GEO_X + E2E_PANEL_PROG_X + E2E_FIELD_LEFTS[Std] + 10)) \
+        $((E2E_GEO_Y + E2E_PANEL_PROG_Y + E2E_FIELD_TOP + 11)) click 3 || fail "xdotool click failed"
+    sleep 0.5
+    e2e_keys k
+    copied=
+    for _ in $(seq 20); do
+        copied=$(timeout 2 xclip -o -selection clipboard 2>/dev/null || true)
+        [ -n "$copied" ] && break
+        sleep 0.1
+    done
+    [ "$copied" = 12 ] ||
+        fail "K in the field's context menu copied \"$copied\", not the selected 12: the menu is not German"
+    echo "the context menu is German: K (\"Kopieren\") copied 12"
+    e2e_quit_alt_s
+    unset FONTCONFIG_FILE
+done
+[ "$tried" -gt 0 ] || fail "none of the font packages the package depends on is installed: $font_alternatives"
+
+e2e_pass "package test passed: $out/$(basename "$deb")"

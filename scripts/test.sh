@@ -19,5 +19,6 @@ scripts/test-sanitizers.sh -DQUINDELO_WITH_UI=ON -DCMAKE_COMPILE_WARNING_AS_ERRO
 # The integer parse under libFuzzer, for a bounded time.
 scripts/fuzz.sh 30
 
-# The .deb: built, unpacked into a scratch root, started once under Xvfb.
+# The Debian package: built with dpkg-buildpackage, checked with lintian and
+# hardening-check, unpacked and started under Xvfb with only its Depends.
 scripts/test-package.sh

@@ -6,8 +6,9 @@ class QCoreApplication;
 
 namespace quindelo {
 
-// Installs Qt's German translation when it is on the machine; returns whether
-// it was found. Without it Qt's texts stay in English and nothing else changes.
+// Installs Qt's German translation, built into the program, so that it does
+// not depend on a translations folder on the machine (Windows has none).
+// Returns whether the translation could be loaded.
 bool installGermanQtTexts(QCoreApplication& application);
 
 }  // namespace quindelo

@@ -1,7 +1,11 @@
 // Qt's own texts that a user meets in the window come in German, whatever the
-// user's locale: the digit fields' context menu.
+// user's locale and whatever Qt translations the machine has: the digit
+// fields' context menu. This test's qt.conf points Qt's translations folder
+// at a folder that does not exist.
 
 #include <QAction>
+#include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
 #include <memory>
@@ -22,9 +26,10 @@ private slots:
 void GermanTextsTest::contextMenuSpeaksGerman() {
     // An English-speaking user's locale must not matter.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    if (!installGermanQtTexts(*qApp)) {
-        QSKIP("Qt's German translation (qt6-translations-l10n) is not installed");
-    }
+    const QDir translations(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    QVERIFY2(!translations.exists(QStringLiteral("qtbase_de.qm")),
+             qPrintable(translations.path() + QStringLiteral(" should hide Qt's translations")));
+    QVERIFY(installGermanQtTexts(*qApp));
     DigitField field;
     field.write(QStringLiteral("12"));
     field.selectAll();

@@ -8,6 +8,7 @@
 
 #include "applicationtitle.h"
 #include "clock/systemtimesource.h"
+#include "showmainwindow.h"
 #include "ui/germanqttexts.h"
 #include "ui/tform1.h"
 
@@ -36,6 +37,6 @@ int main(int argc, char* argv[]) {
                               QString::fromUtf8(error.what()));
         return 1;
     }
-    form->show();
+    quindelo::showMainWindow(*form);
     return QApplication::exec();
 }

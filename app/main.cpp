@@ -11,6 +11,7 @@
 #include "applicationtitle.h"
 #include "clock/systemtimesource.h"
 #include "nodisplaymessage.h"
+#include "showmainwindow.h"
 #include "ui/fixedframe.h"
 #include "ui/germanqttexts.h"
 #include "ui/tform1.h"
@@ -65,6 +66,6 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     quindelo::FixedFrame::keep(*form, quindelo::FixedFrame::Maximise::Offered);
-    form->show();
+    quindelo::showMainWindow(*form);
     return QApplication::exec();
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, or says which line to run.
-# Usage: scripts/deps.sh run|test|bench
+# Usage: scripts/deps.sh run|test|bench|windows
 set -euo pipefail
 
 run_packages=(
@@ -22,6 +22,13 @@ test_packages=(
     desktop-file-utils appstream dpkg-dev file
     build-essential debhelper devscripts lintian man-db fonts-liberation2 xclip
 )
+# The Windows cross-build and its trial under Wine (scripts/build-windows.sh).
+windows_packages=(
+    "${test_packages[@]}"
+    ninja-build dpkg-dev zip unzip
+    g++-mingw-w64-x86-64-posix googletest
+    nsis wine wine64 fonts-wine icoutils
+)
 bench_packages=(
     "${test_packages[@]}"
     x11-apps
@@ -31,7 +38,8 @@ case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${test_packages[@]}") ;;
     bench) wanted=("${bench_packages[@]}") ;;
-    *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+    windows) wanted=("${windows_packages[@]}") ;;
+    *) echo "usage: $0 run|test|bench|windows" >&2; exit 2 ;;
 esac
 
 missing=()

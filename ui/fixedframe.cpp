@@ -1,6 +1,8 @@
 #include "fixedframe.h"
 
+#ifdef QUINDELO_HAVE_XCB
 #include <xcb/xcb.h>
+#endif
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -14,6 +16,7 @@ namespace quindelo {
 
 namespace {
 
+#ifdef QUINDELO_HAVE_XCB
 // The fields of _MOTIF_WM_HINTS that matter here: flags, functions and
 // decorations (then input mode and status, left as they are).
 constexpr std::uint32_t kHasFunctions = 1U << 0;
@@ -27,8 +30,11 @@ constexpr std::uint32_t kFunctionMaximise = 1U << 4;
 constexpr std::uint32_t kDecorationResizeHandles = 1U << 2;
 constexpr std::uint32_t kDecorationMaximise = 1U << 6;
 
+#endif
+
 constexpr Qt::WindowStates kLarge = Qt::WindowMaximized | Qt::WindowFullScreen;
 
+#ifdef QUINDELO_HAVE_XCB
 std::uint32_t explicitMask(bool present, std::uint32_t mask, std::uint32_t every) {
     if (!present) {
         return every;
@@ -77,6 +83,7 @@ void restrictMotifHints(xcb_connection_t* connection, xcb_window_t window, bool 
                         hints.data());
     xcb_flush(connection);
 }
+#endif
 
 }  // namespace
 
@@ -102,6 +109,7 @@ bool FixedFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FixedFrame::offerNoResizing() {
+#ifdef QUINDELO_HAVE_XCB
     // The offscreen platform answers as X11 too, without a connection.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr) {
@@ -109,6 +117,7 @@ void FixedFrame::offerNoResizing() {
     }
     restrictMotifHints(x11->connection(), static_cast<xcb_window_t>(window_.winId()),
                        maximise_ == Maximise::Offered);
+#endif
 }
 
 void FixedFrame::followWindowState() {

@@ -1,0 +1,69 @@
+#include "showmainwindow.h"
+
+#include <QWidget>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace quindelo {
+
+#ifdef _WIN32
+
+namespace {
+
+// Qt drops the maximise box from a window whose size is fixed, and its size
+// limits would cap a maximised window at the normal size too. So the window
+// gets Windows' single fixed border (no sizing frame, nothing to drag), only
+// a lower size limit, and its maximise box back.
+void keepMaximiseButton(QWidget& window) {
+    window.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    window.setMinimumSize(window.size());
+    window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const auto hwnd = reinterpret_cast<HWND>(window.winId());
+    SetWindowLongPtrW(hwnd, GWL_STYLE, GetWindowLongPtrW(hwnd, GWL_STYLE) | WS_MAXIMIZEBOX);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+// Qt shows every window with SW_SHOWNORMAL and never looks at the show state
+// the starter put in STARTUPINFO (a shortcut set to "Maximiert", start /max).
+Qt::WindowState startupState() {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    if (!(startup.dwFlags & STARTF_USESHOWWINDOW)) {
+        return Qt::WindowNoState;
+    }
+    switch (startup.wShowWindow) {
+        case SW_SHOWMAXIMIZED:
+            return Qt::WindowMaximized;
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE:
+        case SW_FORCEMINIMIZE:
+            return Qt::WindowMinimized;
+        default:
+            return Qt::WindowNoState;
+    }
+}
+
+}  // namespace
+
+void showMainWindow(QWidget& window) {
+    keepMaximiseButton(window);
+    // A window not yet visible that is to show minimised is shown with
+    // SW_SHOWMINNOACTIVE: minimised, and the active window stays active.
+    window.setWindowState(startupState());
+    window.show();
+}
+
+#else
+
+void showMainWindow(QWidget& window) {
+    window.show();
+}
+
+#endif
+
+}  // namespace quindelo

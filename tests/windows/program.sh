@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The Windows program under Wine, driven from outside as a person would: it
+# appears centred by its frame with its title, ticks, refuses 75 and takes
+# keys again after the box, reports "x" in a box captioned after the program
+# file, follows an LED click, has a German context menu, and Alt+S ends it
+# with exit code 0.
+# Usage: program.sh QUINDELO_EXE
+. "$(dirname "$0")/winelib.sh"
+
+[ -f "$1" ] || fail "no program at $1"
+wine_begin program
+# Copied as Windows users may find it, in capitals: the caption of the error
+# report still reads "Quindelo".
+cp "$1" "$WINEPREFIX/drive_c/QUINDELO.EXE"
+
+e2e_step "the window appears centred by its frame, with its title"
+wine_start 'C:\QUINDELO.EXE'
+wine_outer_geometry "$E2E_WIN"
+want_x=$(((WINE_DESKTOP_W - WINE_OUTER_W) / 2)) want_y=$(((WINE_DESKTOP_H - WINE_OUTER_H) / 2))
+dx=$((WINE_OUTER_X - want_x)) dy=$((WINE_OUTER_Y - want_y))
+if [ "${dx#-}" -gt 1 ] || [ "${dy#-}" -gt 1 ]; then
+    fail "the window (${WINE_OUTER_W}x${WINE_OUTER_H} with its frame) is at $WINE_OUTER_X,$WINE_OUTER_Y;" \
+        "centred on the ${WINE_DESKTOP_W}x${WINE_DESKTOP_H} desktop it would be at $want_x,$want_y"
+fi
+[ "$E2E_GEO_W"x"$E2E_GEO_H" = "${E2E_WIN_W}x${E2E_WIN_H}" ] ||
+    fail "the client area is ${E2E_GEO_W}x${E2E_GEO_H}, not ${E2E_WIN_W}x${E2E_WIN_H}"
+
+e2e_step "the system-time LEDs show the local time, and a second later the next"
+e2e_check_clock_rows tick-1
+first=$E2E_SEK
+sleep 1.2
+e2e_check_clock_rows tick-2
+[ "$E2E_SEK" != "$first" ] || fail "the seconds row still shows $first 1.2 s later"
+
+e2e_step "75 in the hours field brings up the \"Fehler\" box; Enter closes it"
+wine_activate
+e2e_type 75
+wine_find_window '^Fehler$' 10
+wine_keys_to "$WINE_WIN" Return
+e2e_wait_no_window '^Fehler$'
+e2e_wait_rows Prog 0 0 0
+
+e2e_step "the keyboard works again: 12 lights 8 and 4"
+e2e_keys BackSpace BackSpace
+e2e_type 12
+e2e_wait_rows Prog 12 0 0
+
+e2e_step "the context menu is German: its A (\"Ausschneiden\") cuts the 12"
+e2e_keys ctrl+a
+e2e_geometry "$E2E_WIN"
+xdotool mousemove --sync $((E2E_GEO_X + E2E_PANEL_PROG_X + E2E_FIELD_LEFTS[Std] + 10)) \
+    $((E2E_GEO_Y + E2E_PANEL_PROG_Y + E2E_FIELD_TOP + 11)) click 3 || fail "xdotool click failed"
+sleep 1
+e2e_grab menu
+# In English the entry is "Cu&t" and no entry has the mnemonic A.
+e2e_keys a
+e2e_wait_rows Prog 0 0 0
+
+e2e_step "\"x\" is reported in a box captioned after the program file"
+e2e_type x
+wine_find_window '^Quindelo$' 10
+box=$WINE_WIN
+wine_keys_to "$box" Return
+e2e_wait_no_window '^Quindelo$'
+e2e_check_running "after the error report"
+
+e2e_step "a click on the minutes LED of weight 8 lights it, and its field shows 08"
+wine_activate
+e2e_keys BackSpace BackSpace
+e2e_type 08
+e2e_wait_rows Prog 8 0 0
+e2e_crop_field "$E2E_SHOT" Prog Min "$E2E_DIR/min-00.png"
+e2e_click_led Prog Min 8
+e2e_wait_rows Prog 8 8 0
+# Into the seconds field, so that no text cursor is in hours or minutes.
+xdotool mousemove --sync $((E2E_GEO_X + E2E_PANEL_PROG_X + E2E_FIELD_LEFTS[Sek] + 10)) \
+    $((E2E_GEO_Y + E2E_PANEL_PROG_Y + E2E_FIELD_TOP + 11)) click 1 || fail "xdotool click failed"
+deadline=$((SECONDS + 5))
+while :; do
+    e2e_grab fields
+    e2e_crop_field "$E2E_SHOT" Prog Std "$E2E_DIR/std-08.png"
+    e2e_crop_field "$E2E_SHOT" Prog Min "$E2E_DIR/min-after.png"
+    e2e_same_image "$E2E_DIR/std-08.png" "$E2E_DIR/min-after.png" && break
+    [ $SECONDS -lt $deadline ] ||
+        fail "the minutes field does not show what the hours field with 08 shows (crops in $E2E_DIR)"
+    sleep 0.2
+done
+! e2e_same_image "$E2E_DIR/min-00.png" "$E2E_DIR/min-after.png" ||
+    fail "the minutes field looks as it did with 00 (crops min-00.png, min-after.png in $E2E_DIR)"
+
+e2e_step "Alt+S ends the program, and wine returns its exit code 0"
+wine_activate
+xdotool key alt+s 2>>"$E2E_DIR/xdotool.log" || true
+e2e_wait_exit 10
+[ "$E2E_STATUS" -eq 0 ] || fail "the program ended with exit code $E2E_STATUS after Alt+S"
+e2e_pass "the Windows program under Wine"

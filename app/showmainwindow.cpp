@@ -1,5 +1,6 @@
 #include "showmainwindow.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 #ifdef _WIN32
@@ -62,6 +63,12 @@ void showMainWindow(QWidget& window) {
 
 void showMainWindow(QWidget& window) {
     window.show();
+    // A window manager gives a new window the focus; without one (a kiosk
+    // session) X leaves it where it was and every key is lost until a click.
+    // Wayland compositors decide this themselves and refuse the request.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        window.activateWindow();
+    }
 }
 
 #endif

@@ -9,7 +9,7 @@ namespace quindelo {
 // Shows the window: normally, maximised when the program was started
 // maximised, minimised and without activation when it was started minimised.
 // On Windows the fixed-size window also keeps its maximise button; elsewhere
-// there is no start-up show state and the window shows normally.
+// there is no start-up show state and the window shows normally, and active.
 void showMainWindow(QWidget& window);
 
 }  // namespace quindelo

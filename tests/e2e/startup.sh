@@ -11,6 +11,7 @@ export TZ='<+0530>-05:30'
 
 e2e_begin startup
 e2e_step "the window appears centred"
+xdotool mousemove 0 0 || fail "could not move the pointer"
 e2e_start "$1"
 [ "$E2E_GEO_W"x"$E2E_GEO_H" = "${E2E_WIN_W}x${E2E_WIN_H}" ] ||
     fail "the window is ${E2E_GEO_W}x${E2E_GEO_H}, not ${E2E_WIN_W}x${E2E_WIN_H}"
@@ -38,6 +39,13 @@ for panel in Prog Akt; do
         done
     done
 done
+
+e2e_step "the keyboard is in the hours field at start, its text selected"
+# Without a window manager nothing hands the new window the focus but the
+# program itself; with the pointer off the window, keys would go nowhere.
+e2e_wait_focus "$E2E_WIN" "the main window"
+e2e_type 12
+e2e_wait_rows Prog 12 0 0
 
 e2e_step "after two seconds the system-time LEDs show the local time"
 sleep 2

@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """A screen reader's view of the running program, over the real AT-SPI bus.
 
-Run by atspi.sh with the program's process id. Every case of CASES runs in a
-process of its own under a time limit, so that a query the program never
-answers fails that case (and, the program being stuck, the ones after it)
-instead of hanging the run.
+Run by atspi.sh with the program's process id. Every bus call has a time
+limit of its own, and every case of CASES runs in a process of its own under
+a limit too, so that a query the program never answers fails that case (and,
+the program being stuck, the ones after it) instead of hanging the run.
 
 Usage: atspi_client.py PID            all cases, one line each
        atspi_client.py PID CASE       one case, in this process
@@ -15,13 +15,17 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
 
 TITLE = "Quindelo (V2.0)"
 PROG, AKT = "Frei Programmierbar", "Aktuelle Systemzeit"
 UNITS = ("Stunden", "Minuten", "Sekunden")
 WEIGHTS = (32, 16, 8, 4, 2, 1)
 CASE_SECONDS = 20
+# For each bus call, from the first one on: libatspi's own limit (0.8 s) is
+# short for a loaded machine, and it holds only once the program has been on
+# the bus for 15 s.
+QUERY_MILLISECONDS = 5000
 # The AT-SPI text boundaries, as Orca asks for them.
 BOUNDARIES = {
     "char": pyatspi.TEXT_BOUNDARY_CHAR,
@@ -309,6 +313,7 @@ CASES = [
 
 def run_one(pid, title):
     function = dict(CASES)[title]
+    Atspi.set_timeout(QUERY_MILLISECONDS, -1)
     try:
         function(Program(pid))
     except Failure as failure:

@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """A screen reader's view of the running program, over the real AT-SPI bus.
 
-Run by atspi.sh with the program's process id. Every case of CASES runs in a
-process of its own under a time limit, so that a query the program never
-answers fails that case (and, the program being stuck, the ones after it)
-instead of hanging the run.
+Run by atspi.sh with the program's process id. Every bus call has a time
+limit of its own, and every case of CASES runs in a process of its own under
+a limit too, so that a query the program never answers fails that case (and,
+the program being stuck, the ones after it) instead of hanging the run.
 
 Usage: atspi_client.py PID            all cases, one line each
        atspi_client.py PID CASE       one case, in this process
@@ -15,13 +15,17 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
 
 TITLE = "Quindelo (V2.0)"
 PROG, AKT = "Frei Programmierbar", "Aktuelle Systemzeit"
 UNITS = ("Stunden", "Minuten", "Sekunden")
 WEIGHTS = (32, 16, 8, 4, 2, 1)
 CASE_SECONDS = 20
+# For each bus call, from the first one on: libatspi's own limit (0.8 s) is
+# short for a loaded machine, and it holds only once the program has been on
+# the bus for 15 s.
+QUERY_MILLISECONDS = 5000
 # The AT-SPI text boundaries, as Orca asks for them.
 BOUNDARIES = {
     "char": pyatspi.TEXT_BOUNDARY_CHAR,
@@ -227,14 +231,22 @@ def fields_read_only_or_editable_never_both(p):
 
 def one_event_per_real_change(p):
     led = led_name("Minuten", 8, PROG)
-    events = listen(p, ("object:state-changed:checked", "object:text-changed"),
-                    lambda p: p.press(led), 1.5)
-    checked = [e for e in events if e[0] == "object:state-changed:checked" and PROG in e[1]]
-    check(checked == [("object:state-changed:checked", led, 1)], f"checked events: {checked}")
+    minutes = field_name("Minuten", PROG)
+
+    def act(p):
+        # Each write sets the whole row again, in the colours it has.
+        p.write(minutes, "0")
+        p.press(led)
+        wait_until(lambda: p.text(minutes) == "08", 2, f'"{minutes}" reading "08"')
+        p.write(minutes, "8")
+        p.press(led)
+        wait_until(lambda: p.text(minutes) == "00", 2, f'"{minutes}" reading "00" again')
+
+    events = listen(p, ("object:state-changed:checked", "object:text-changed"), act, 1.5)
+    checked = [e[1:] for e in events if e[0] == "object:state-changed:checked" and PROG in e[1]]
+    check(checked == [(led, 1), (led, 0)], f"checked events: {checked}")
     texts = {e[1] for e in events if e[0].startswith("object:text-changed") and PROG in e[1]}
-    check(texts == {field_name("Minuten", PROG)}, f"text events from {sorted(texts)}")
-    p.press(led)
-    wait_until(lambda: p.text(field_name("Minuten", PROG)) == "00", 2, "minutes back to 00")
+    check(texts == {minutes}, f"text events from {sorted(texts)}")
 
 
 def ticks_send_only_real_changes(p):
@@ -272,9 +284,14 @@ def every_text_query_answers(p):
                     text.getTextAfterOffset(offset, boundary)
                     text.getTextAtOffset(offset, boundary)
             for label in ("word start", "word end", "line start"):
-                got = text.getTextAtOffset(n, BOUNDARIES[label])
-                check(tuple(got) == (whole, 0, n),
-                      f'{name}: the {label} at the end is {tuple(got)}, not ("{whole}", 0, {n})')
+                # A tick may come between the two questions; then both again.
+                for _ in range(3):
+                    whole = text.getText(0, -1)
+                    got = tuple(text.getTextAtOffset(len(whole), BOUNDARIES[label]))
+                    if text.getText(0, -1) == whole:
+                        break
+                wanted = (whole, 0, len(whole))
+                check(got == wanted, f"{name}: the {label} at the end is {got}, not {wanted}")
     seconds = field_name("Sekunden", AKT)
     first = p.text(seconds)
     wait_until(lambda: p.text(seconds) != first, 3, "the clock ticking on")
@@ -287,7 +304,7 @@ CASES = [
     ("5: a press action where a click acts, and nowhere else", press_action_where_a_click_acts),
     ("5: the press toggles like a click and leaves the focus", press_action_toggles_and_keeps_the_focus),
     ("5: the press validates like a click, box included", press_action_validates_like_a_click),
-    ("6: one checked event for one real change", one_event_per_real_change),
+    ("6: one checked event for one real change, none for a rewrite", one_event_per_real_change),
     ("7: read-only or editable, never both", fields_read_only_or_editable_never_both),
     ("8: ticks announce only what changed", ticks_send_only_real_changes),
     ("1: every text query answers, the end of the text included", every_text_query_answers),
@@ -296,6 +313,7 @@ CASES = [
 
 def run_one(pid, title):
     function = dict(CASES)[title]
+    Atspi.set_timeout(QUERY_MILLISECONDS, -1)
     try:
         function(Program(pid))
     except Failure as failure:

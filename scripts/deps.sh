@@ -20,7 +20,7 @@ test_packages=(
     strace
     python3-pyatspi at-spi2-core dbus-x11
     desktop-file-utils appstream dpkg-dev file
-    build-essential debhelper devscripts lintian man-db fonts-liberation2 xclip
+    build-essential debhelper devscripts lintian man-db fonts-liberation2 fonts-dejavu-core xclip
 )
 # The Windows cross-build and its trial under Wine (scripts/build-windows.sh).
 windows_packages=(

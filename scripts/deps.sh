@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, or says which line to run.
-# Usage: scripts/deps.sh run|test|bench|windows
+# Usage: scripts/deps.sh run|test|bench|windows|build-deps
 set -euo pipefail
 
 run_packages=(
@@ -29,6 +29,10 @@ windows_packages=(
     g++-mingw-w64-x86-64-posix googletest
     nsis wine wine64 fonts-wine icoutils
 )
+# A fresh chroot for the check of the build dependencies (scripts/test-build-deps.sh).
+build_deps_packages=(
+    dpkg-dev mmdebstrap
+)
 bench_packages=(
     "${test_packages[@]}"
     x11-apps
@@ -39,7 +43,8 @@ case "${1:-}" in
     test) wanted=("${test_packages[@]}") ;;
     bench) wanted=("${bench_packages[@]}") ;;
     windows) wanted=("${windows_packages[@]}") ;;
-    *) echo "usage: $0 run|test|bench|windows" >&2; exit 2 ;;
+    build-deps) wanted=("${build_deps_packages[@]}") ;;
+    *) echo "usage: $0 run|test|bench|windows|build-deps" >&2; exit 2 ;;
 esac
 
 missing=()

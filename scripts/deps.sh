@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, or says which line to run.
-# Usage: scripts/deps.sh run|test|bench|windows
+# Usage: scripts/deps.sh run|test|bench|windows|build-deps
 set -euo pipefail
 
 run_packages=(
@@ -20,7 +20,7 @@ test_packages=(
     strace
     python3-pyatspi at-spi2-core dbus-x11
     desktop-file-utils appstream dpkg-dev file
-    build-essential debhelper devscripts lintian man-db fonts-liberation2 xclip
+    build-essential debhelper devscripts lintian man-db fonts-liberation2 fonts-dejavu-core xclip
 )
 # The Windows cross-build and its trial under Wine (scripts/build-windows.sh).
 windows_packages=(
@@ -28,6 +28,10 @@ windows_packages=(
     ninja-build dpkg-dev zip unzip
     g++-mingw-w64-x86-64-posix googletest
     nsis wine wine64 fonts-wine icoutils
+)
+# A fresh chroot for the check of the build dependencies (scripts/test-build-deps.sh).
+build_deps_packages=(
+    dpkg-dev mmdebstrap
 )
 bench_packages=(
     "${test_packages[@]}"
@@ -39,7 +43,8 @@ case "${1:-}" in
     test) wanted=("${test_packages[@]}") ;;
     bench) wanted=("${bench_packages[@]}") ;;
     windows) wanted=("${windows_packages[@]}") ;;
-    *) echo "usage: $0 run|test|bench|windows" >&2; exit 2 ;;
+    build-deps) wanted=("${build_deps_packages[@]}") ;;
+    *) echo "usage: $0 run|test|bench|windows|build-deps" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -8,7 +8,8 @@
 # appear with the application icon, and with only what the package depends
 # on (the fonts of each alternative of its font dependency, no Qt
 # translations on the machine) the captions and digits must fit and the
-# context menu must be German. Alt+S must end each run with exit code 0.
+# context menu must be German; with Debian's default DejaVu fonts alone the
+# same measures must find them cut. Alt+S must end each run with exit code 0.
 # The packages stay in build/package. Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,8 +34,10 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
     tar --exclude=./build -c . | tar -x -C "$src"
 fi
-if ! (cd "$src" && DEB_BUILD_OPTIONS="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}" \
-    dpkg-buildpackage -us -uc -b) >"$E2E_DIR/build.log" 2>&1; then
+build_options=${DEB_BUILD_OPTIONS:-}
+[[ $build_options == *parallel=* ]] || build_options+=" parallel=$(nproc)"
+if ! (cd "$src" && DEB_BUILD_OPTIONS=$build_options dpkg-buildpackage -us -uc -b) \
+    >"$E2E_DIR/build.log" 2>&1; then
     fail "dpkg-buildpackage failed; the end of its log:$(tail -n 30 "$E2E_DIR/build.log")"
 fi
 deb=$scratch/quindelo_${version}_$arch.deb
@@ -80,9 +83,13 @@ fi
 hardening-check --nofortify "${cet_options[@]}" "$program" || fail "hardening-check failed"
 compiles=$(grep -E '/c\+\+ .* -c [^ ]+\.cpp$' "$E2E_DIR/build.log" || true)
 [ -n "$compiles" ] || fail "no compile commands in the build log"
-unfortified=$(grep -v -- '-D_FORTIFY_SOURCE=[1-9]' <<<"$compiles" || true)
-[ -z "$unfortified" ] || fail "compiled without _FORTIFY_SOURCE:"$'\n'"$unfortified"
-echo "all $(wc -l <<<"$compiles") compile commands have -D_FORTIFY_SOURCE"
+# Stack-clash probes appear only in functions with a frame larger than a
+# page, which the program may not have; the compile commands show the flag.
+for flag in '-D_FORTIFY_SOURCE=[1-9]' -fstack-clash-protection; do
+    without=$(grep -Ev -- " $flag " <<<"$compiles" || true)
+    [ -z "$without" ] || fail "compiled without $flag:"$'\n'"$without"
+done
+echo "all $(wc -l <<<"$compiles") compile commands have -D_FORTIFY_SOURCE and -fstack-clash-protection"
 sections=$(readelf -S -W "$program")
 if grep -Eq ' \.(comment|symtab|debug_[a-z]+) ' <<<"$sections"; then
     fail "usr/bin/quindelo is not stripped: $(grep -Eo ' \.(comment|symtab|debug_[a-z]+) ' <<<"$sections" | tr -d '\n')"
@@ -130,10 +137,16 @@ echo "window icon sizes: $icon_sizes"
 e2e_quit_alt_s
 echo "the program ended with exit code 0 on Alt+S"
 
-# check_caption_fits GROUP_X GROUP_Y WIDTH NAME: in the screenshot, the
-# group's caption ends well before the frame's top right corner: on the
-# frame's top line, at least 4 pixels of frame show right of the caption.
-check_caption_fits() {
+# The layout's measures, taken from a screenshot of the running program:
+# FIGURES holds one line per caption and digit field, CUTS those that do not
+# fit.
+FIGURES=()
+CUTS=()
+
+# measure_caption GROUP_X GROUP_Y WIDTH NAME: on the group frame's top line,
+# how many pixels of frame show right of the caption. Fewer than 4, and the
+# caption reaches the frame's corner.
+measure_caption() {
     local gx=$1 gy=$2 width=$3 frame y top= run
     e2e_pixels "$E2E_SHOT" "$gx" $((gy + 120))
     frame=${E2E_PIXELS[0]}
@@ -148,29 +161,69 @@ check_caption_fits() {
     run=$(convert "$E2E_SHOT" -crop "$((width - 1))x1+$gx+$top" +repage -depth 8 txt:- |
         awk -v frame="#$frame" 'NR > 1 { colour[n++] = $3 }
             END { k = 0; for (i = n - 1; i >= 0 && colour[i] == frame; i--) k++; print k }')
-    [ "$run" -ge 4 ] ||
-        fail "the caption \"$4\" reaches the frame's corner: only $run pixels of frame right of it (screenshot $E2E_SHOT)"
+    FIGURES+=("caption \"$4\": $run px of frame right of it")
+    [ "$run" -ge 4 ] || CUTS+=("caption \"$4\"")
 }
 
-# check_field_fits PANEL UNIT: the digits stay inside the field: its bevel
-# (two columns each side) is the same in every row as in a row above the
-# text, and the last column inside the bevel is all background.
-check_field_fits() {
-    local crop=$E2E_DIR/field-$1-$2.png problems
+# measure_field PANEL UNIT: the columns the digits' ink spans inside the
+# field (2 to 17, within a bevel of two columns each side). The digits are cut
+# when the bevel differs in some row from a row above the text, or the last
+# column inside it holds ink.
+measure_field() {
+    local crop=$E2E_DIR/field-$1-$2.png report
     e2e_crop_field "$E2E_SHOT" "$1" "$2" "$crop"
-    problems=$(convert "$crop" -depth 8 txt:- | awk -F'[,: ]+' '
-        NR > 1 { colour[$1 "," $2] = $0; sub(/.*#/, "", colour[$1 "," $2]); sub(/ .*/, "", colour[$1 "," $2]) }
+    report=$(convert "$crop" -depth 8 txt:- | awk -F'[,: ]+' '
+        NR > 1 { c = $0; sub(/.*#/, "", c); sub(/ .*/, "", c); colour[$1 "," $2] = c }
         END {
             split("0 1 18 19", bevel, " ")
+            left = 99; right = -1; overdrawn = 0; cut = ""
             for (y = 2; y < 21; y++) {
-                for (i = 1; i <= 4; i++) {
-                    x = bevel[i]
-                    if (colour[x "," y] != colour[x ",3"]) { print "bevel at " x "," y; break }
-                }
-                if (colour["17," y] != colour["10,3"]) print "digit ink at 17," y
+                for (i = 1; i <= 4; i++)
+                    if (colour[bevel[i] "," y] != colour[bevel[i] ",3"]) overdrawn++
+                for (x = 2; x <= 17; x++)
+                    if (colour[x "," y] != colour["10,3"]) { if (x < left) left = x; if (x > right) right = x }
             }
-        }' | head -n 3)
-    [ -z "$problems" ] || fail "the digits of $2 in panel $1 are cut: ${problems//$'\n'/; } ($crop)"
+            if (overdrawn) cut = cut ", bevel overdrawn in " overdrawn " pixels"
+            if (right == 17) cut = cut ", ink in the last column"
+            print (right < 0 ? "no ink" : "ink in columns " left " to " right) ";" cut
+        }')
+    FIGURES+=("digits of $2 in panel $1: ${report%%;*}${report#*;}")
+    [ -z "${report#*;}" ] || CUTS+=("digits of $2 in panel $1")
+}
+
+# measure_layout NAME: screenshot NAME of the running program, measured.
+measure_layout() {
+    local panel unit
+    FIGURES=()
+    CUTS=()
+    e2e_grab "$1"
+    measure_caption "$E2E_PANEL_PROG_X" "$E2E_PANEL_PROG_Y" 147 "Frei Programmierbar"
+    measure_caption "$E2E_PANEL_AKT_X" "$E2E_PANEL_AKT_Y" 147 "Aktuelle Systemzeit"
+    for panel in Prog Akt; do
+        for unit in Std Min Sek; do
+            measure_field "$panel" "$unit"
+        done
+    done
+    printf '  %s\n' "${FIGURES[@]}"
+}
+
+# limit_fonts PACKAGE: fontconfig sees the font files of this package alone.
+limit_fonts() {
+    local fontdir=$E2E_DIR/fonts-$1
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed' ||
+        fail "the font package $1 is not installed"
+    mkdir -p "$fontdir/files"
+    dpkg-query -L "$1" | grep -E '\.(ttf|otf)$' | xargs -r ln -s -t "$fontdir/files"
+    cat >"$fontdir/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>$fontdir/files</dir>
+  <cachedir>$fontdir/cache</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+EOF
+    export FONTCONFIG_FILE=$fontdir/fonts.conf
 }
 
 # With only the package's Depends: Qt's translations folder empty (the qt.conf
@@ -183,24 +236,9 @@ Prefix=/usr
 Plugins=$(/usr/lib/qt6/bin/qtpaths6 -query QT_INSTALL_PLUGINS)
 Translations=$E2E_DIR/no-translations
 EOF
-tried=0
 for fonts in $font_alternatives; do
-    dpkg-query -W -f='${Status}' "$fonts" 2>/dev/null | grep -q 'install ok installed' || continue
-    tried=$((tried + 1))
     e2e_step "only the package's Depends, with $fonts"
-    fontdir=$E2E_DIR/fonts-$fonts
-    mkdir -p "$fontdir/files"
-    dpkg-query -L "$fonts" | grep -E '\.(ttf|otf)$' | xargs -r ln -s -t "$fontdir/files"
-    cat >"$fontdir/fonts.conf" <<EOF
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>$fontdir/files</dir>
-  <cachedir>$fontdir/cache</cachedir>
-  <include ignore_missing="yes">/etc/fonts/conf.d</include>
-</fontconfig>
-EOF
-    export FONTCONFIG_FILE=$fontdir/fonts.conf
+    limit_fonts "$fonts"
     for style in Regular Bold; do
         arial=$(fc-match -f '%{family[0]}:%{style[0]}' "Arial:$style")
         [ "$arial" = "Liberation Sans:$style" ] || fail "Arial $style is $arial with the fonts of $fonts"
@@ -208,14 +246,8 @@ EOF
     echo "Arial resolves to Liberation Sans ($(fc-list | wc -l) font files from $fonts)"
 
     e2e_start "$program"
-    e2e_grab "depends-$fonts"
-    check_caption_fits "$E2E_PANEL_PROG_X" "$E2E_PANEL_PROG_Y" 147 "Frei Programmierbar"
-    check_caption_fits "$E2E_PANEL_AKT_X" "$E2E_PANEL_AKT_Y" 147 "Aktuelle Systemzeit"
-    for panel in Prog Akt; do
-        for unit in Std Min Sek; do
-            check_field_fits "$panel" "$unit"
-        done
-    done
+    measure_layout "depends-$fonts"
+    [ ${#CUTS[@]} -eq 0 ] || fail "with the fonts of $fonts these do not fit: ${CUTS[*]} (screenshot $E2E_SHOT)"
     echo "both captions and all six digit fields fit"
 
     # The German menu's "&Kopieren": K copies the selection, which the
@@ -240,6 +272,21 @@ EOF
     e2e_quit_alt_s
     unset FONTCONFIG_FILE
 done
-[ "$tried" -gt 0 ] || fail "none of the font packages the package depends on is installed: $font_alternatives"
+
+# The same measures with Debian's default fonts alone, wider than Arial: they
+# must see the cuts, or they would pass whatever font the program got.
+e2e_step "the measures see the cuts with fonts-dejavu-core alone"
+limit_fonts fonts-dejavu-core
+arial=$(fc-match -f '%{family[0]}' "Arial:Bold")
+[ "$arial" = "DejaVu Sans" ] || fail "with fonts-dejavu-core alone, Arial Bold is $arial"
+e2e_start "$program"
+measure_layout "dejavu"
+e2e_quit_alt_s
+unset FONTCONFIG_FILE
+grep -q '^caption' <<<"$(printf '%s\n' "${CUTS[@]}")" ||
+    fail "with DejaVu Sans in Arial's place no caption was found cut (screenshot $E2E_SHOT)"
+grep -q '^digits' <<<"$(printf '%s\n' "${CUTS[@]}")" ||
+    fail "with DejaVu Sans in Arial's place no digit field was found cut (screenshot $E2E_SHOT)"
+echo "cut with DejaVu Sans: ${CUTS[*]}"
 
 e2e_pass "package test passed: $out/$(basename "$deb")"

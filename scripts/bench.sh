@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Measures Quindelo: Google Benchmark for the clock logic and the window, the
 # widgets repainted per tick, and whole-process figures (start-up, memory, CPU,
-# wake-ups over idle seconds) beside the floor program and xclock.
-# Usage: scripts/bench.sh [rounds=3] [idle_seconds=60]
+# wake-ups over idle seconds) beside the floor program and xclock, and how long
+# after each true second boundary the seconds change on screen.
+# Usage: scripts/bench.sh [rounds=3] [idle_seconds=60] [lag_seconds=60]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh bench
 
 rounds="${1:-3}"
 idle="${2:-60}"
+lag="${3:-60}"
 build=build/bench-release
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUINDELO_WITH_BENCH=ON -DBUILD_TESTING=OFF \
     >/dev/null
@@ -22,3 +24,6 @@ QT_QPA_PLATFORM=offscreen "$build/bench/benchmarks/quindelo_repaints" | tail -n 
 
 echo "== Whole process, median of $rounds runs, $idle idle seconds each"
 bench/measure.sh "$build/app/quindelo" "$build/bench/quindelo-floor" "$rounds" "$idle"
+
+echo "== Seconds on screen after each true second boundary, over $lag s"
+bench/lag.sh "$build/app/quindelo" "$build/bench/quindelo-secondslag" "$lag"

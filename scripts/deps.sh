@@ -18,6 +18,7 @@ test_packages=(
     xvfb xdotool x11-utils imagemagick openbox wmctrl
     weston qt6-wayland xwayland
     strace
+    libx11-dev libxext-dev
     python3-pyatspi at-spi2-core dbus-x11
     desktop-file-utils appstream dpkg-dev file
     build-essential debhelper devscripts lintian man-db fonts-liberation2 fonts-dejavu-core xclip

@@ -33,6 +33,19 @@ void reportNoDisplay(QtMsgType type, const QMessageLogContext& context, const QS
     qtMessageHandler(type, context, message);
 }
 
+// Qt's Wayland teardown can leave one of its event threads waiting for a read
+// that no other thread will make, and the program then never ends. The
+// compositor frees all of a client's objects once its connection closes, so
+// on Wayland the program leaves without that teardown.
+int leave(int status) {
+    // "wayland" or "wayland-egl", as the platform was asked for.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -63,9 +76,9 @@ int main(int argc, char* argv[]) {
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Anwendungsfehler"),
                               QString::fromUtf8(error.what()));
-        return 1;
+        return leave(1);
     }
     quindelo::FixedFrame::keep(*form, quindelo::FixedFrame::Maximise::Offered);
     quindelo::showMainWindow(*form);
-    return QApplication::exec();
+    return leave(QApplication::exec());
 }

@@ -3,8 +3,9 @@
 # window appears and its seconds tick; its maximise button gives the
 # controls at the top left of the whole output in the window's colour and
 # back; a refused value opens a box whose maximise button changes nothing;
-# the box closes, and Alt+S ends the program with exit code 0. Today's
-# fault was a protocol error and exit code 1 on either maximise button.
+# neither frame can be dragged larger; the box closes, and Alt+S ends the
+# program with exit code 0. The fault was a protocol error and exit code 1
+# on the maximise button.
 # Usage: wayland.sh PROGRAM
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/weston.sh"
@@ -49,6 +50,7 @@ e2e_wl_check_running "after restoring the main window"
 e2e_wl_wait_size $((E2E_WIN_W + E2E_WL_FRAME_W)) $((E2E_WIN_H + E2E_WL_FRAME_H)) 5
 e2e_wl_main_window
 e2e_check_clock_rows restored
+e2e_wl_check_fixed_border "the main window"
 
 e2e_step "a refused value opens a box; its maximise button changes nothing"
 # Out of the way first: the title bar dragged until little more than the
@@ -73,6 +75,7 @@ sleep 1
 e2e_wl_find box-after
 [ "${E2E_WL_W}x${E2E_WL_H}+$E2E_WL_X+$E2E_WL_Y" = "$box" ] ||
     fail "the box is now ${E2E_WL_W}x${E2E_WL_H}+$E2E_WL_X+$E2E_WL_Y, not $box (screenshot $E2E_SHOT)"
+e2e_wl_check_fixed_border "the box"
 
 e2e_step "Enter closes the box"
 e2e_keys Return

@@ -54,7 +54,10 @@ INI
         fi
         sleep 0.1
     done
-    [ "$i" -lt 100 ] || fail "weston's desktop did not appear within 10 s"
+    if [ "$i" -ge 100 ]; then
+        import -silent -window root "png24:$E2E_DIR/weston-not-ready.png" || true
+        fail "weston's desktop did not appear within 10 s (screenshot $E2E_DIR/weston-not-ready.png)"
+    fi
     E2E_WAYLAND_DISPLAY=$socket
     # weston follows the X pointer only after it has once entered its window;
     # keys reach it while its window has the X input focus.
@@ -142,6 +145,21 @@ e2e_wl_drag() {
         mousemove --sync $(($1 + 10)) $(($2 + 10)) sleep 0.2 \
         mousemove --sync "$3" "$4" sleep 0.2 mouseup 1 sleep 0.2 \
         mousemove --sync $((E2E_WESTON_W - 1)) $((E2E_WESTON_H - 1)) || fail "xdotool drag failed"
+}
+
+# e2e_wl_check_fixed_border WHAT: dragging the bottom-right corner of the
+# window found last leaves it as it was.
+e2e_wl_check_fixed_border() {
+    local before="${E2E_WL_W}x${E2E_WL_H}+$E2E_WL_X+$E2E_WL_Y"
+    local x=$((E2E_WL_X + E2E_WL_W - 2)) y=$((E2E_WL_Y + E2E_WL_H - 2))
+    xdotool mousemove --sync $x $y sleep 0.3 mousedown 1 sleep 0.2 \
+        mousemove --sync $((x + 10)) $((y + 10)) sleep 0.2 \
+        mousemove --sync $((x + 60)) $((y + 60)) sleep 0.3 mouseup 1 sleep 0.3 \
+        mousemove --sync $((E2E_WESTON_W - 1)) $((E2E_WESTON_H - 1)) || fail "xdotool drag failed"
+    e2e_wl_find "$1-dragged"
+    [ "${E2E_WL_W}x${E2E_WL_H}+$E2E_WL_X+$E2E_WL_Y" = "$before" ] ||
+        fail "dragging the corner of $1 made ${E2E_WL_W}x${E2E_WL_H}+$E2E_WL_X+$E2E_WL_Y of" \
+            "$before (screenshot $E2E_SHOT)"
 }
 
 # e2e_wl_click_maximise: clicks the maximise button of the window found last.

@@ -393,6 +393,64 @@ e2e_same_image() {
     [ "$differing" = 0 ]
 }
 
+# _e2e_check_caption_fits GROUP_X GROUP_Y WIDTH NAME: in the screenshot, the
+# group's caption ends well before the frame's top right corner: on the
+# frame's top line, at least 4 pixels of frame show right of the caption.
+_e2e_check_caption_fits() {
+    local gx=$1 gy=$2 width=$3 frame y top= run
+    e2e_pixels "$E2E_SHOT" "$gx" $((gy + 120))
+    frame=${E2E_PIXELS[0]}
+    for ((y = gy; y < gy + 20; y++)); do
+        e2e_pixels "$E2E_SHOT" "$gx" "$y"
+        if [ "${E2E_PIXELS[0]}" = "$frame" ]; then
+            top=$y
+            break
+        fi
+    done
+    [ -n "$top" ] || fail "no frame line found at the top of the group \"$4\" (screenshot $E2E_SHOT)"
+    run=$(convert "$E2E_SHOT" -crop "$((width - 1))x1+$gx+$top" +repage -depth 8 txt:- |
+        awk -v frame="#$frame" 'NR > 1 { colour[n++] = $3 }
+            END { k = 0; for (i = n - 1; i >= 0 && colour[i] == frame; i--) k++; print k }')
+    [ "$run" -ge 4 ] ||
+        fail "the caption \"$4\" reaches the frame's corner: only $run pixels of frame right of it (screenshot $E2E_SHOT)"
+}
+
+# _e2e_check_field_fits PANEL UNIT: the digits stay inside the field: its bevel
+# (two columns each side) is the same in every row as in a row above the
+# text, and the last column inside the bevel is all background.
+_e2e_check_field_fits() {
+    local crop=$E2E_DIR/field-$1-$2.png problems
+    e2e_crop_field "$E2E_SHOT" "$1" "$2" "$crop"
+    problems=$(convert "$crop" -depth 8 txt:- | awk -F'[,: ]+' '
+        NR > 1 { colour[$1 "," $2] = $0; sub(/.*#/, "", colour[$1 "," $2]); sub(/ .*/, "", colour[$1 "," $2]) }
+        END {
+            split("0 1 18 19", bevel, " ")
+            for (y = 2; y < 21; y++) {
+                for (i = 1; i <= 4; i++) {
+                    x = bevel[i]
+                    if (colour[x "," y] != colour[x ",3"]) { print "bevel at " x "," y; break }
+                }
+                if (colour["17," y] != colour["10,3"]) print "digit ink at 17," y
+            }
+        }' | head -n 3)
+    [ -z "$problems" ] || fail "the digits of $2 in panel $1 are cut: ${problems//$'\n'/; } ($crop)"
+}
+
+# e2e_check_texts_fit: in the screenshot E2E_SHOT, both group captions and
+# all six digit fields show their text whole: a font wider than the one the
+# window is laid out for runs into the frame or the bevel.
+e2e_check_texts_fit() {
+    _e2e_check_caption_fits "$E2E_PANEL_PROG_X" "$E2E_PANEL_PROG_Y" 147 "Frei Programmierbar"
+    _e2e_check_caption_fits "$E2E_PANEL_AKT_X" "$E2E_PANEL_AKT_Y" 147 "Aktuelle Systemzeit"
+    local panel unit
+    for panel in Prog Akt; do
+        for unit in Std Min Sek; do
+            _e2e_check_field_fits "$panel" "$unit"
+        done
+    done
+    echo "   both captions and all six digit fields fit"
+}
+
 e2e_check_running() {
     kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the program has ended: $1"
     xdotool search --onlyvisible --name "$E2E_TITLE_RE" >/dev/null 2>&1 ||

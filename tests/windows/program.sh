@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program under Wine, driven from outside as a person would: it
-# appears centred by its frame with its title, ticks, refuses 75 and takes
-# keys again after the box, reports "x" in a box captioned after the program
-# file, follows an LED click, has a German context menu, and Alt+S ends it
-# with exit code 0.
+# appears centred by its frame with its title, ticks, shows its captions and
+# digits whole, refuses 75 and takes keys again after the box, reports "x" in
+# a box captioned after the program file, follows an LED click, has a German
+# context menu, and Alt+S ends it with exit code 0.
 # Usage: program.sh QUINDELO_EXE
 . "$(dirname "$0")/winelib.sh"
 
@@ -31,6 +31,10 @@ first=$E2E_SEK
 sleep 1.2
 e2e_check_clock_rows tick-2
 [ "$E2E_SEK" != "$first" ] || fail "the seconds row still shows $first 1.2 s later"
+
+e2e_step "in Wine's stand-in for Arial, both captions and all six digit fields fit"
+e2e_grab fonts
+e2e_check_texts_fit
 
 e2e_step "75 in the hours field brings up the \"Fehler\" box; Enter closes it"
 wine_activate

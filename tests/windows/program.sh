@@ -22,8 +22,12 @@ if [ "${dx#-}" -gt 1 ] || [ "${dy#-}" -gt 1 ]; then
     fail "the window (${WINE_OUTER_W}x${WINE_OUTER_H} with its frame) is at $WINE_OUTER_X,$WINE_OUTER_Y;" \
         "centred on the ${WINE_DESKTOP_W}x${WINE_DESKTOP_H} desktop it would be at $want_x,$want_y"
 fi
-[ "$E2E_GEO_W"x"$E2E_GEO_H" = "${E2E_WIN_W}x${E2E_WIN_H}" ] ||
-    fail "the client area is ${E2E_GEO_W}x${E2E_GEO_H}, not ${E2E_WIN_W}x${E2E_WIN_H}"
+# The frame is Windows' own, drawn by Wine in the desktop: side borders and a
+# title bar above. (The client's place and size are checked by every LED and
+# field read below, which go by them.)
+[ "$WINE_FRAME_SIDE" -gt 0 ] && [ "$WINE_FRAME_TOP" -gt $((WINE_FRAME_SIDE + 10)) ] ||
+    fail "no Windows frame around the client: ${WINE_FRAME_SIDE} px at the sides," \
+        "${WINE_FRAME_TOP} px above"
 
 e2e_step "the system-time LEDs show the local time, and a second later the next"
 e2e_check_clock_rows tick-1

@@ -137,76 +137,6 @@ echo "window icon sizes: $icon_sizes"
 e2e_quit_alt_s
 echo "the program ended with exit code 0 on Alt+S"
 
-# The layout's measures, taken from a screenshot of the running program:
-# FIGURES holds one line per caption and digit field, CUTS those that do not
-# fit.
-FIGURES=()
-CUTS=()
-
-# measure_caption GROUP_X GROUP_Y WIDTH NAME: on the group frame's top line,
-# how many pixels of frame show right of the caption. Fewer than 4, and the
-# caption reaches the frame's corner.
-measure_caption() {
-    local gx=$1 gy=$2 width=$3 frame y top= run
-    e2e_pixels "$E2E_SHOT" "$gx" $((gy + 120))
-    frame=${E2E_PIXELS[0]}
-    for ((y = gy; y < gy + 20; y++)); do
-        e2e_pixels "$E2E_SHOT" "$gx" "$y"
-        if [ "${E2E_PIXELS[0]}" = "$frame" ]; then
-            top=$y
-            break
-        fi
-    done
-    [ -n "$top" ] || fail "no frame line found at the top of the group \"$4\" (screenshot $E2E_SHOT)"
-    run=$(convert "$E2E_SHOT" -crop "$((width - 1))x1+$gx+$top" +repage -depth 8 txt:- |
-        awk -v frame="#$frame" 'NR > 1 { colour[n++] = $3 }
-            END { k = 0; for (i = n - 1; i >= 0 && colour[i] == frame; i--) k++; print k }')
-    FIGURES+=("caption \"$4\": $run px of frame right of it")
-    [ "$run" -ge 4 ] || CUTS+=("caption \"$4\"")
-}
-
-# measure_field PANEL UNIT: the columns the digits' ink spans inside the
-# field (2 to 17, within a bevel of two columns each side). The digits are cut
-# when the bevel differs in some row from a row above the text, or the last
-# column inside it holds ink.
-measure_field() {
-    local crop=$E2E_DIR/field-$1-$2.png report
-    e2e_crop_field "$E2E_SHOT" "$1" "$2" "$crop"
-    report=$(convert "$crop" -depth 8 txt:- | awk -F'[,: ]+' '
-        NR > 1 { c = $0; sub(/.*#/, "", c); sub(/ .*/, "", c); colour[$1 "," $2] = c }
-        END {
-            split("0 1 18 19", bevel, " ")
-            left = 99; right = -1; overdrawn = 0; cut = ""
-            for (y = 2; y < 21; y++) {
-                for (i = 1; i <= 4; i++)
-                    if (colour[bevel[i] "," y] != colour[bevel[i] ",3"]) overdrawn++
-                for (x = 2; x <= 17; x++)
-                    if (colour[x "," y] != colour["10,3"]) { if (x < left) left = x; if (x > right) right = x }
-            }
-            if (overdrawn) cut = cut ", bevel overdrawn in " overdrawn " pixels"
-            if (right == 17) cut = cut ", ink in the last column"
-            print (right < 0 ? "no ink" : "ink in columns " left " to " right) ";" cut
-        }')
-    FIGURES+=("digits of $2 in panel $1: ${report%%;*}${report#*;}")
-    [ -z "${report#*;}" ] || CUTS+=("digits of $2 in panel $1")
-}
-
-# measure_layout NAME: screenshot NAME of the running program, measured.
-measure_layout() {
-    local panel unit
-    FIGURES=()
-    CUTS=()
-    e2e_grab "$1"
-    measure_caption "$E2E_PANEL_PROG_X" "$E2E_PANEL_PROG_Y" 147 "Frei Programmierbar"
-    measure_caption "$E2E_PANEL_AKT_X" "$E2E_PANEL_AKT_Y" 147 "Aktuelle Systemzeit"
-    for panel in Prog Akt; do
-        for unit in Std Min Sek; do
-            measure_field "$panel" "$unit"
-        done
-    done
-    printf '  %s\n' "${FIGURES[@]}"
-}
-
 # limit_fonts PACKAGE: fontconfig sees the font files of this package alone.
 limit_fonts() {
     local fontdir=$E2E_DIR/fonts-$1
@@ -246,8 +176,8 @@ for fonts in $font_alternatives; do
     echo "Arial resolves to Liberation Sans ($(fc-list | wc -l) font files from $fonts)"
 
     e2e_start "$program"
-    measure_layout "depends-$fonts"
-    [ ${#CUTS[@]} -eq 0 ] || fail "with the fonts of $fonts these do not fit: ${CUTS[*]} (screenshot $E2E_SHOT)"
+    e2e_measure_layout "depends-$fonts"
+    [ ${#E2E_CUTS[@]} -eq 0 ] || fail "with the fonts of $fonts these do not fit: ${E2E_CUTS[*]} (screenshot $E2E_SHOT)"
     echo "both captions and all six digit fields fit"
 
     # The German menu's "&Kopieren": K copies the selection, which the
@@ -280,13 +210,13 @@ limit_fonts fonts-dejavu-core
 arial=$(fc-match -f '%{family[0]}' "Arial:Bold")
 [ "$arial" = "DejaVu Sans" ] || fail "with fonts-dejavu-core alone, Arial Bold is $arial"
 e2e_start "$program"
-measure_layout "dejavu"
+e2e_measure_layout "dejavu"
 e2e_quit_alt_s
 unset FONTCONFIG_FILE
-grep -q '^caption' <<<"$(printf '%s\n' "${CUTS[@]}")" ||
+grep -q '^caption' <<<"$(printf '%s\n' "${E2E_CUTS[@]}")" ||
     fail "with DejaVu Sans in Arial's place no caption was found cut (screenshot $E2E_SHOT)"
-grep -q '^digits' <<<"$(printf '%s\n' "${CUTS[@]}")" ||
+grep -q '^digits' <<<"$(printf '%s\n' "${E2E_CUTS[@]}")" ||
     fail "with DejaVu Sans in Arial's place no digit field was found cut (screenshot $E2E_SHOT)"
-echo "cut with DejaVu Sans: ${CUTS[*]}"
+echo "cut with DejaVu Sans: ${E2E_CUTS[*]}"
 
 e2e_pass "package test passed: $out/$(basename "$deb")"

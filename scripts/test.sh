@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quindelo and runs every test: the clock logic, the window, the real
 # program under Xvfb, the format check, the sanitizer build, the fuzzer and
-# the package. Installs missing Debian packages first.
+# the package, and the Windows program under Wine. Installs missing Debian
+# packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -22,3 +23,7 @@ scripts/fuzz.sh 30
 # The Debian package: built with dpkg-buildpackage, checked with lintian and
 # hardening-check, unpacked and started under Xvfb with only its Depends.
 scripts/test-package.sh
+
+# The Windows program, cross-built (Qt for Windows is built once into a cache
+# folder, the long step on a fresh machine) and tried under Wine in Xvfb.
+scripts/test-windows.sh

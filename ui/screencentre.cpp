@@ -5,10 +5,46 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <cmath>
+
+#ifdef _WIN32
+#include <dwmapi.h>
+#include <windows.h>
+#endif
 
 namespace quindelo {
 
 namespace {
+
+// The frame as a person sees it around the client area. On Windows, Qt takes
+// the invisible resize borders of a sizeable frame off every frame, which for
+// a fixed frame, and under Wine, leaves the margins a few pixels short; DWM
+// knows the visible bounds. Margins below zero mean "not known yet".
+QMargins visibleFrameMargins(const QWindow& window) {
+#ifdef _WIN32
+    const auto hwnd = reinterpret_cast<HWND>(window.winId());
+    RECT visible{};
+    POINT client{};
+    RECT clientSize{};
+    if (FAILED(
+            DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &visible, sizeof visible)) &&
+        !GetWindowRect(hwnd, &visible)) {
+        return {-1, -1, -1, -1};
+    }
+    if (!ClientToScreen(hwnd, &client) || !GetClientRect(hwnd, &clientSize)) {
+        return {-1, -1, -1, -1};
+    }
+    const qreal ratio = window.devicePixelRatio();
+    const auto logical = [ratio](long pixels) {
+        return static_cast<int>(std::lround(static_cast<qreal>(pixels) / ratio));
+    };
+    return {logical(client.x - visible.left), logical(client.y - visible.top),
+            logical(visible.right - (client.x + clientSize.right)),
+            logical(visible.bottom - (client.y + clientSize.bottom))};
+#else
+    return window.frameMargins();
+#endif
+}
 
 // Where a rectangle of that outer size stands centred on the primary screen.
 QPoint centredTopLeft(const QScreen& primary, QSize outer) {
@@ -42,7 +78,14 @@ private:
     // from the frame window it is being built in, which can be smaller than
     // the client for a moment: margins below zero mean "not yet".
     void recentre() {
-        const QMargins frame = window_.frameMargins();
+#ifdef _WIN32
+        // DWM reports the visible bounds only of a window it shows, and a
+        // minimised window has none to go by until it is restored.
+        if (!window_.isExposed() || (window_.windowStates() & Qt::WindowMinimized) != 0) {
+            return;
+        }
+#endif
+        const QMargins frame = visibleFrameMargins(window_);
         if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 ||
             frame.bottom() < 0) {
             return;
@@ -70,7 +113,13 @@ void centreOnPrimaryScreen(QWidget& window) {
         return;
     }
     window.move(centredTopLeft(*primary, window.frameGeometry().size()));
-    if (window.windowHandle() != nullptr && window.frameGeometry() == window.geometry() &&
+#ifdef _WIN32
+    // Qt's idea of the frame is only near the visible one (see above).
+    const bool frameKnown = false;
+#else
+    const bool frameKnown = window.frameGeometry() != window.geometry();
+#endif
+    if (window.windowHandle() != nullptr && !frameKnown &&
         window.findChild<QObject*>(QStringLiteral("FrameWatch"), Qt::FindDirectChildrenOnly) ==
             nullptr) {
         new FrameWatch(window);

@@ -10,7 +10,8 @@ namespace quindelo {
 // screen, never above or left of the screen's top-left corner. A window
 // manager frames a window only after it is shown; until then the outer
 // rectangle is the client's, so the window is centred once more by its frame
-// when that first shows.
+// when that first shows. On Windows, where Qt's frame is only near the
+// visible one, it is centred once more by the visible frame.
 void centreOnPrimaryScreen(QWidget& window);
 
 }  // namespace quindelo

@@ -79,9 +79,11 @@ TEST(DefaultErrorReport, ConversionMessageKeepsTextWithNulBytes) {
     for (const std::string_view text : kTexts) {
         Board board;
         board.face.setText("EdtSekProg", text);
+        // Appended rather than added: MinGW's GCC 12 at -O3 warns, wrongly,
+        // of overlapping copies in "'" + std::string(text).
         const std::vector<ShownMessage> want = {
             {MessageKind::Error, "Quindelo",
-             "'" + std::string(text) + "' ist kein gültiger Integerwert."},
+             std::string("'").append(text).append("' ist kein gültiger Integerwert.")},
         };
         EXPECT_EQ(board.face.messages, want) << text.size() << " bytes";
         EXPECT_EQ(board.face.text("EdtSekProg"), text);

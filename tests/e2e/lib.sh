@@ -393,6 +393,90 @@ e2e_same_image() {
     [ "$differing" = 0 ]
 }
 
+# The layout's measures, taken from a screenshot of the running program:
+# E2E_FIGURES holds one line per caption and digit field, E2E_CUTS those
+# that do not fit: a font wider than the one the window is laid out for runs
+# into the frame or the bevel.
+E2E_FIGURES=()
+E2E_CUTS=()
+
+# e2e_measure_caption GROUP_X GROUP_Y WIDTH NAME: on the group frame's top line,
+# how many pixels of frame show right of the caption. Fewer than 4, and the
+# caption reaches the frame's corner.
+e2e_measure_caption() {
+    local gx=$1 gy=$2 width=$3 frame y top= run
+    e2e_pixels "$E2E_SHOT" "$gx" $((gy + 120))
+    frame=${E2E_PIXELS[0]}
+    for ((y = gy; y < gy + 20; y++)); do
+        e2e_pixels "$E2E_SHOT" "$gx" "$y"
+        if [ "${E2E_PIXELS[0]}" = "$frame" ]; then
+            top=$y
+            break
+        fi
+    done
+    [ -n "$top" ] || fail "no frame line found at the top of the group \"$4\" (screenshot $E2E_SHOT)"
+    run=$(convert "$E2E_SHOT" -crop "$((width - 1))x1+$gx+$top" +repage -depth 8 txt:- |
+        awk -v frame="#$frame" 'NR > 1 { colour[n++] = $3 }
+            END { k = 0; for (i = n - 1; i >= 0 && colour[i] == frame; i--) k++; print k }')
+    E2E_FIGURES+=("caption \"$4\": $run px of frame right of it")
+    [ "$run" -ge 4 ] || E2E_CUTS+=("caption \"$4\"")
+}
+
+# e2e_measure_field PANEL UNIT: the columns the digits' ink spans inside the
+# field (2 to 17, within a bevel of two columns each side). The digits are cut
+# when the bevel differs in some row from a row above the text, or the last
+# column inside it holds ink.
+e2e_measure_field() {
+    local crop=$E2E_DIR/field-$1-$2.png report
+    e2e_crop_field "$E2E_SHOT" "$1" "$2" "$crop"
+    report=$(convert "$crop" -depth 8 txt:- | awk -F'[,: ]+' '
+        NR > 1 { c = $0; sub(/.*#/, "", c); sub(/ .*/, "", c); colour[$1 "," $2] = c }
+        END {
+            split("0 1 18 19", bevel, " ")
+            left = 99; right = -1; overdrawn = 0; cut = ""
+            for (y = 2; y < 21; y++) {
+                for (i = 1; i <= 4; i++)
+                    if (colour[bevel[i] "," y] != colour[bevel[i] ",3"]) overdrawn++
+                for (x = 2; x <= 17; x++)
+                    if (colour[x "," y] != colour["10,3"]) { if (x < left) left = x; if (x > right) right = x }
+            }
+            if (overdrawn) cut = cut ", bevel overdrawn in " overdrawn " pixels"
+            if (right == 17) cut = cut ", ink in the last column"
+            print (right < 0 ? "no ink" : "ink in columns " left " to " right) ";" cut
+        }')
+    E2E_FIGURES+=("digits of $2 in panel $1: ${report%%;*}${report#*;}")
+    [ -z "${report#*;}" ] || E2E_CUTS+=("digits of $2 in panel $1")
+}
+
+# e2e_measure_texts: measures the screenshot E2E_SHOT and prints the figures.
+e2e_measure_texts() {
+    local panel unit
+    E2E_FIGURES=()
+    E2E_CUTS=()
+    e2e_measure_caption "$E2E_PANEL_PROG_X" "$E2E_PANEL_PROG_Y" 147 "Frei Programmierbar"
+    e2e_measure_caption "$E2E_PANEL_AKT_X" "$E2E_PANEL_AKT_Y" 147 "Aktuelle Systemzeit"
+    for panel in Prog Akt; do
+        for unit in Std Min Sek; do
+            e2e_measure_field "$panel" "$unit"
+        done
+    done
+    printf '  %s\n' "${E2E_FIGURES[@]}"
+}
+
+# e2e_measure_layout NAME: screenshot NAME of the running program, measured.
+e2e_measure_layout() {
+    e2e_grab "$1"
+    e2e_measure_texts
+}
+
+# e2e_check_texts_fit: in the screenshot E2E_SHOT, both group captions and
+# all six digit fields show their text whole.
+e2e_check_texts_fit() {
+    e2e_measure_texts
+    [ ${#E2E_CUTS[@]} -eq 0 ] || fail "these do not fit: ${E2E_CUTS[*]} (screenshot $E2E_SHOT)"
+    echo "   both captions and all six digit fields fit"
+}
+
 e2e_check_running() {
     kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the program has ended: $1"
     xdotool search --onlyvisible --name "$E2E_TITLE_RE" >/dev/null 2>&1 ||

@@ -31,6 +31,8 @@ mapfile -t dlls < <(awk '/DLL Name:/ { print $3 }' <<<"$headers")
 for dll in "${dlls[@]}"; do
     case ${dll,,} in
         libgcc* | libstdc++* | libwinpthread* | qt6*) fail "quindelo.exe needs $dll, which Windows does not have" ;;
+        # API sets, which Windows' loader maps onto its own DLLs.
+        api-ms-win-*) continue ;;
     esac
     [ -n "$(find "$WINEPREFIX/drive_c/windows/system32" -maxdepth 1 -iname "$dll" -print -quit)" ] ||
         fail "quindelo.exe imports $dll, which is not one of Windows' own DLLs"
@@ -43,7 +45,7 @@ sizes=$(identify -format '%wx%h\n' "$work/icon.ico" | sort -n | tr '\n' ' ')
 [ "$sizes" = "16x16 32x32 48x48 128x128 256x256 " ] || fail "the icon has the sizes $sizes"
 
 e2e_step "its version information names Quindelo 2.0 and its licence"
-wrestool -x -t 16 "$exe" >"$work/version.bin" 2>/dev/null || fail "quindelo.exe has no version information"
+wrestool -x --raw -t 16 "$exe" >"$work/version.bin" 2>/dev/null || fail "quindelo.exe has no version information"
 # The strings are UTF-16; as UTF-8 each key and value is a line of its own.
 iconv -f UTF-16LE -t UTF-8 -c "$work/version.bin" | tr -c '[:print:]' '\n' | grep -v '^$' >"$work/version.txt"
 for pair in FileDescription=Quindelo ProductName=Quindelo ProductVersion=2.0 FileVersion=2.0 \
@@ -55,7 +57,7 @@ grep -A1 -x LegalCopyright "$work/version.txt" | tail -n 1 | grep -q 'MIT Licens
     fail "version information: LegalCopyright does not name the MIT licence"
 
 e2e_step "its manifest: Windows 10 and 11, per-monitor DPI awareness"
-wrestool -x -t 24 "$exe" >"$work/manifest.xml" 2>/dev/null || fail "quindelo.exe has no manifest"
+wrestool -x --raw -t 24 "$exe" >"$work/manifest.xml" 2>/dev/null || fail "quindelo.exe has no manifest"
 grep -q 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' "$work/manifest.xml" ||
     fail "the manifest does not name Windows 10 and 11"
 grep -q '<dpiAwareness[^>]*>PerMonitorV2<' "$work/manifest.xml" ||

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program under Wine, driven from outside as a person would: it
-# appears centred by its frame with its title, ticks, refuses 75 and takes
-# keys again after the box, reports "x" in a box captioned after the program
-# file, follows an LED click, has a German context menu, and Alt+S ends it
-# with exit code 0.
+# appears centred by its frame with its title, ticks, shows its captions and
+# digits whole, refuses 75 and takes keys again after the box, reports "x" in
+# a box captioned after the program file, follows an LED click, has a German
+# context menu, and Alt+S ends it with exit code 0.
 # Usage: program.sh QUINDELO_EXE
 . "$(dirname "$0")/winelib.sh"
 
@@ -22,8 +22,12 @@ if [ "${dx#-}" -gt 1 ] || [ "${dy#-}" -gt 1 ]; then
     fail "the window (${WINE_OUTER_W}x${WINE_OUTER_H} with its frame) is at $WINE_OUTER_X,$WINE_OUTER_Y;" \
         "centred on the ${WINE_DESKTOP_W}x${WINE_DESKTOP_H} desktop it would be at $want_x,$want_y"
 fi
-[ "$E2E_GEO_W"x"$E2E_GEO_H" = "${E2E_WIN_W}x${E2E_WIN_H}" ] ||
-    fail "the client area is ${E2E_GEO_W}x${E2E_GEO_H}, not ${E2E_WIN_W}x${E2E_WIN_H}"
+# The frame is Windows' own, drawn by Wine in the desktop: side borders and a
+# title bar above. (The client's place and size are checked by every LED and
+# field read below, which go by them.)
+[ "$WINE_FRAME_SIDE" -gt 0 ] && [ "$WINE_FRAME_TOP" -gt $((WINE_FRAME_SIDE + 10)) ] ||
+    fail "no Windows frame around the client: ${WINE_FRAME_SIDE} px at the sides," \
+        "${WINE_FRAME_TOP} px above"
 
 e2e_step "the system-time LEDs show the local time, and a second later the next"
 e2e_check_clock_rows tick-1
@@ -31,6 +35,10 @@ first=$E2E_SEK
 sleep 1.2
 e2e_check_clock_rows tick-2
 [ "$E2E_SEK" != "$first" ] || fail "the seconds row still shows $first 1.2 s later"
+
+e2e_step "in Wine's stand-in for Arial, both captions and all six digit fields fit"
+e2e_grab fonts
+e2e_check_texts_fit
 
 e2e_step "75 in the hours field brings up the \"Fehler\" box; Enter closes it"
 wine_activate

@@ -85,40 +85,32 @@ e2e_begin() {
     E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quindelo-e2e-$1.XXXXXX")
     trap _e2e_cleanup EXIT
     unset WAYLAND_DISPLAY
-    for _ in $(seq 10); do
-        _e2e_try_xvfb $((RANDOM % 900 + 100)) && break
-    done
-    [ -n "$E2E_XVFB_PID" ] || fail "no Xvfb came up in 10 tries; last log: $(cat "$E2E_DIR/xvfb.log")"
+    _e2e_start_xvfb
     read -r E2E_SCREEN_W E2E_SCREEN_H < <(xdpyinfo | awk '/dimensions:/ { sub("x", " ", $2); print $2 }')
     mkdir -m 700 "$E2E_DIR/runtime"
 }
 
-# _e2e_try_xvfb N: starts Xvfb on display N and waits until it answers. A
-# random high number keeps clear of a display that another run has just
-# given up, whose departing server may still remove the socket of the next.
-_e2e_try_xvfb() {
-    if [ -e "/tmp/.X$1-lock" ] || [ -e "/tmp/.X11-unix/X$1" ]; then
-        return 1
-    fi
-    Xvfb ":$1" -nolisten tcp -screen 0 1280x1024x24 2>"$E2E_DIR/xvfb.log" &
-    local pid=$! i
-    export DISPLAY=":$1"
-    for i in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || return 1
-        if xdpyinfo >/dev/null 2>&1; then
-            # Still ours a moment later, and not a server that won the lock.
-            sleep 0.2
-            if kill -0 "$pid" 2>/dev/null && xdpyinfo >/dev/null 2>&1; then
-                E2E_XVFB_PID=$pid
-                return 0
-            fi
-            break
+# _e2e_start_xvfb: starts Xvfb and exports DISPLAY once it answers. With
+# -displayfd the server takes the first free display number itself: a server
+# started on a number that another one holds would, on its way out, remove
+# the socket of the one that runs there, so parallel runs must not pick
+# numbers of their own.
+_e2e_start_xvfb() {
+    local number=
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$E2E_DIR/display" \
+        2>"$E2E_DIR/xvfb.log" &
+    E2E_XVFB_PID=$!
+    for _ in $(seq 200); do
+        kill -0 "$E2E_XVFB_PID" 2>/dev/null ||
+            fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
+        [ -n "$number" ] || number=$(head -n 1 "$E2E_DIR/display" 2>/dev/null)
+        if [ -n "$number" ] && xdpyinfo -display ":$number" >/dev/null 2>&1; then
+            export DISPLAY=":$number"
+            return 0
         fi
-        sleep 0.1
+        sleep 0.05
     done
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    return 1
+    fail "Xvfb did not answer within 10 s: $(cat "$E2E_DIR/xvfb.log")"
 }
 
 # e2e_start_wm: runs openbox, with its stock settings, on the display and

@@ -91,26 +91,44 @@ e2e_begin() {
 }
 
 # _e2e_start_xvfb: starts Xvfb and exports DISPLAY once it answers. With
-# -displayfd the server takes the first free display number itself: a server
-# started on a number that another one holds would, on its way out, remove
-# the socket of the one that runs there, so parallel runs must not pick
-# numbers of their own.
+# -displayfd the server takes the first free display number itself, so
+# parallel runs do not pick numbers of their own. A number just given up by a
+# departing server can still be refused by that server's lock a moment after
+# the new one has answered; the new one then ends, and is started again.
 _e2e_start_xvfb() {
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        _e2e_try_xvfb && return 0
+        echo "Xvfb, attempt $attempt: $(cat "$E2E_DIR/xvfb.log")" >>"$E2E_DIR/xvfb-attempts.log"
+    done
+    fail "no Xvfb came up in 5 tries; last log: $(cat "$E2E_DIR/xvfb.log")"
+}
+
+_e2e_try_xvfb() {
     local number=
+    E2E_XVFB_PID=
+    : >"$E2E_DIR/display"
     Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$E2E_DIR/display" \
         2>"$E2E_DIR/xvfb.log" &
-    E2E_XVFB_PID=$!
+    local pid=$!
     for _ in $(seq 200); do
-        kill -0 "$E2E_XVFB_PID" 2>/dev/null ||
-            fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
+        kill -0 "$pid" 2>/dev/null || break
         [ -n "$number" ] || number=$(head -n 1 "$E2E_DIR/display" 2>/dev/null)
         if [ -n "$number" ] && xdpyinfo -display ":$number" >/dev/null 2>&1; then
-            export DISPLAY=":$number"
-            return 0
+            # Still there a moment later: not refused by a departing server's lock.
+            sleep 0.3
+            if kill -0 "$pid" 2>/dev/null && xdpyinfo -display ":$number" >/dev/null 2>&1; then
+                E2E_XVFB_PID=$pid
+                export DISPLAY=":$number"
+                return 0
+            fi
+            break
         fi
         sleep 0.05
     done
-    fail "Xvfb did not answer within 10 s: $(cat "$E2E_DIR/xvfb.log")"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    return 1
 }
 
 # e2e_start_wm: runs openbox, with its stock settings, on the display and
@@ -118,15 +136,26 @@ _e2e_start_xvfb() {
 e2e_start_wm() {
     e2e_need openbox:openbox wmctrl:wmctrl xprop:x11-utils
     mkdir -p "$E2E_DIR/home"
-    HOME="$E2E_DIR/home" openbox --sm-disable >"$E2E_DIR/wm.log" 2>&1 &
-    E2E_WM_PID=$!
-    local i
-    for i in $(seq 100); do
-        wmctrl -m >/dev/null 2>&1 && return 0
-        kill -0 "$E2E_WM_PID" 2>/dev/null || fail "openbox did not start: $(cat "$E2E_DIR/wm.log")"
-        sleep 0.1
+    local attempt
+    # With many servers starting and ending beside it, openbox now and then
+    # cannot open a display that answers everyone else; it is started again.
+    for attempt in 1 2 3; do
+        HOME="$E2E_DIR/home" openbox --sm-disable >"$E2E_DIR/wm.log" 2>&1 &
+        E2E_WM_PID=$!
+        for _ in $(seq 100); do
+            wmctrl -m >/dev/null 2>&1 && return 0
+            kill -0 "$E2E_WM_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -0 "$E2E_WM_PID" 2>/dev/null && fail "openbox did not take charge of the screen within 10 s"
+        wait "$E2E_WM_PID" 2>/dev/null || true
+        echo "openbox, attempt $attempt: $(cat "$E2E_DIR/wm.log")" >>"$E2E_DIR/wm-attempts.log"
+        sleep 0.2
     done
-    fail "openbox did not take charge of the screen within 10 s"
+    E2E_WM_PID=
+    fail "openbox did not start on $DISPLAY in 3 tries: $(cat "$E2E_DIR/wm.log"); the display" \
+        "$(xdpyinfo >/dev/null 2>&1 && echo answers || echo "does not answer")," \
+        "its Xvfb $(kill -0 "$E2E_XVFB_PID" 2>/dev/null && echo runs || echo "has ended")"
 }
 
 # e2e_start PROGRAM: starts it and waits for its visible main window; sets

@@ -53,6 +53,7 @@ size_kib=$(du -sk "$installed" | cut -f1)
 
 e2e_step "the Start-menu entry starts the installed program"
 wine_start start /wait 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Quindelo.lnk'
+sleep 1.2 # the first tick comes within a second of the window
 e2e_check_clock_rows started
 wine_activate
 xdotool key alt+s 2>>"$E2E_DIR/xdotool.log" || true

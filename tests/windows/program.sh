@@ -30,6 +30,7 @@ fi
         "${WINE_FRAME_TOP} px above"
 
 e2e_step "the system-time LEDs show the local time, and a second later the next"
+sleep 1.2 # the first tick comes within a second of the window
 e2e_check_clock_rows tick-1
 first=$E2E_SEK
 sleep 1.2

@@ -63,9 +63,9 @@ done
 quit
 
 e2e_step "start /min: the window starts minimised, and another window stays active"
-wine notepad >/dev/null 2>&1 &
+wine notepad >"$E2E_DIR/notepad.log" 2>&1 &
 E2E_HELPER_PIDS=$!
-wine_find_window 'Notepad$'
+wine_find_window 'Notepad$' 60
 notepad=$WINE_WIN
 wine_activate "$notepad"
 e2e_geometry "$notepad"

@@ -76,7 +76,10 @@ private:
     // Centres the window by its frame once the frame is known. Qt reads the
     // frame from the window manager's extents, or while they are not set yet
     // from the frame window it is being built in, which can be smaller than
-    // the client for a moment: margins below zero mean "not yet".
+    // the client for a moment: margins below zero mean "not yet". While the
+    // client still sits at the frame window's corner, the whole frame reads
+    // as lying right of and below it; a frame's side borders are alike, so
+    // unequal ones mean "not yet" too.
     void recentre() {
 #ifdef _WIN32
         // DWM reports the visible bounds only of a window it shows, and a
@@ -87,7 +90,7 @@ private:
 #endif
         const QMargins frame = visibleFrameMargins(window_);
         if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 ||
-            frame.bottom() < 0) {
+            frame.bottom() < 0 || frame.left() != frame.right()) {
             return;
         }
         window_.removeEventFilter(this);

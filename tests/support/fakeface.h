@@ -12,7 +12,8 @@
 #include "clock/clockevents.h"
 #include "clock/clockface.h"
 #include "clock/messageboxes.h"
-#include "clock/timesource.h"
+#include "messages.h"
+#include "settableclock.h"
 
 namespace quindelo::testing {
 
@@ -67,22 +68,18 @@ private:
     ClockEvents* events_ = nullptr;
 };
 
-class FakeClock : public TimeSource {
-public:
-    TimeOfDay now() const override {
-        ++reads;
-        return time;
-    }
-    TimeOfDay time;
-    mutable int reads = 0;
-};
-
 // A face, a clock and the events wired together, as the window wires them.
 struct Board {
+    static constexpr const char* kTitle = "Quindelo";
     Board() { face.connect(events); }
     FakeFace face;
-    FakeClock clock;
-    ClockEvents events{face, face, clock, "Quindelo"};
+    SettableClock clock;
+    ClockEvents events{face, face, clock, kTitle};
 };
+
+// The board's error report of a text that does not parse.
+inline ShownMessage notAnIntegerBox(std::string_view text) {
+    return {MessageKind::Error, Board::kTitle, notAnInteger(text)};
+}
 
 }  // namespace quindelo::testing

@@ -374,7 +374,7 @@ TEST(ProgrammablePanel, RefusedValueShowsBoxThenResetsAndDarkensRowTwice) {
         EXPECT_EQ(board.face.log, concat({{field + "=" + c.text, c.box, field + "=00"},
                                           darkRow(c.unit),
                                           darkRow(c.unit)}));
-        EXPECT_EQ(board.face.changeEvents, 3);
+        EXPECT_EQ(board.changeEvents, 3);
     }
 }
 
@@ -438,11 +438,11 @@ TEST(ProgrammablePanel, ResetWithEverythingZeroDoesNothing) {
         }
         board.face.log.clear();
         board.face.messages.clear();
-        const int changes = board.face.changeEvents;
+        const int changes = board.changeEvents;
         board.events.BitBtnAbbrechenClick();
         EXPECT_TRUE(board.face.log.empty());
         EXPECT_TRUE(board.face.messages.empty());
-        EXPECT_EQ(board.face.changeEvents, changes);
+        EXPECT_EQ(board.changeEvents, changes);
     }
 }
 

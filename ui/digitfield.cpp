@@ -69,7 +69,9 @@ void DigitField::makeDisplayOnly() {
 
 void DigitField::write(const QString& text) {
     setValidator(nullptr);
+    writing_ = true;
     setText(text);
+    writing_ = false;
     setValidator(limit_);
 }
 
@@ -79,7 +81,9 @@ void DigitField::noteChange() {
         return;
     }
     shown_ = text();
-    emit changed();
+    if (!writing_) {
+        emit changed();
+    }
 }
 
 void DigitField::initStyleOption(QStyleOptionFrame* option) const {

@@ -22,11 +22,11 @@ public:
     void makeDisplayOnly();
 
     // The program's own write: never cut, and it leaves the limit in force for
-    // the user's next edit.
+    // the user's next edit. It raises no changed(): whoever writes knows.
     void write(const QString& text);
 
 signals:
-    // The text now differs from what it was: typed, pasted or written. Qt's
+    // An edit made the text differ from what it was: typed or pasted. Qt's
     // textChanged() also comes when an edit puts back the same text.
     void changed();
 
@@ -43,7 +43,8 @@ private:
     void noteChange();
 
     QValidator* limit_;
-    QString shown_;  // the text as of the last changed()
+    QString shown_;  // the text as of the last edit or write
+    bool writing_ = false;
 };
 
 }  // namespace quindelo

@@ -249,6 +249,9 @@ void TForm1::bindControls() {
 void TForm1::connectEvents() {
     connect(TmrZeitgeber, &QTimer::timeout, this,
             [this] { TmrZeitgeber->start(TmrZeitgeberTimer()); });
+    // The program's own writes run their change event through the clock
+    // logic; the fields report only what the user edits.
+    onChange([this](std::string_view field) { events_.EditChange(field); });
     for (DigitField* field : {EdtStdProg, EdtMinProg, EdtSekProg}) {
         connect(field, &DigitField::changed, this, [this, field] { EditChange(field); });
     }
@@ -323,12 +326,14 @@ std::string TForm1::text(std::string_view field) const {
     return digitField(field)->text().toStdString();
 }
 
-void TForm1::setText(std::string_view field, std::string_view text) {
+bool TForm1::writeText(std::string_view field, std::string_view text) {
     DigitField* control = digitField(field);
     const QString newText = toQString(text);
-    if (control->text() != newText) {
-        control->write(newText);
+    if (control->text() == newText) {
+        return false;
     }
+    control->write(newText);
+    return true;
 }
 
 Colour TForm1::fill(std::string_view name) const {

@@ -53,7 +53,6 @@ public:
     QObject* findElement(std::string_view name) const { return elements_.find(name); }
 
     std::string text(std::string_view field) const override;
-    void setText(std::string_view field, std::string_view text) override;
     Colour fill(std::string_view led) const override;
     void setFill(std::string_view led, Colour colour) override;
 
@@ -144,6 +143,7 @@ public:
     QLabel* Lbl1Akt = nullptr;
 
 protected:
+    bool writeText(std::string_view field, std::string_view text) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -1,22 +1,21 @@
 // What the window benchmarks and the repaint count share: the platform and
-// style they run the window with, and a record of every paint event.
+// style they run the window with, and waits on the paint counter.
 #pragma once
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QEventLoop>
-#include <QPaintEvent>
-#include <QRegion>
 #include <QString>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <cstddef>
-#include <vector>
+
+#include "paintcounter.h"
 
 namespace quindelo::bench {
+
+using testing::PaintCounter;
 
 // Without a display the programs still run; QT_QPA_PLATFORM=xcb picks a real one.
 inline void preferOffscreen() {
@@ -30,38 +29,6 @@ inline void useProgramStyle() {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
 }
 
-// Every paint event delivered to any widget, in order, from installation on.
-class PaintRecorder : public QObject {
-public:
-    struct Paint {
-        QString widget;  // the object name, or the class name of an unnamed widget
-        QRect area;      // bounding rectangle of the painted region, widget coordinates
-        int rects = 0;   // rectangles in the painted region
-    };
-
-    PaintRecorder() { qApp->installEventFilter(this); }
-    ~PaintRecorder() override { qApp->removeEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-            ++count;
-            if (!keep) {
-                return false;
-            }
-            const QRegion& region = static_cast<QPaintEvent*>(event)->region();
-            const QString name = watched->objectName().isEmpty()
-                                     ? QString::fromLatin1(watched->metaObject()->className())
-                                     : watched->objectName();
-            paints.push_back({name, region.boundingRect(), static_cast<int>(region.rectCount())});
-        }
-        return false;
-    }
-
-    std::size_t count = 0;
-    bool keep = true;  // false: only count, as a timed loop should
-    std::vector<Paint> paints;
-};
-
 // Runs the event loop, waiting for events, for that long.
 inline void runEventLoopFor(int milliseconds) {
     QEventLoop loop;
@@ -71,12 +38,12 @@ inline void runEventLoopFor(int milliseconds) {
 
 // Runs the event loop until a quiet spell passes without any paint. False
 // when paints never stop for that long.
-inline bool waitForQuiet(PaintRecorder& recorder, int quietMilliseconds = 250,
+inline bool waitForQuiet(PaintCounter& recorder, int quietMilliseconds = 250,
                          int maxMilliseconds = 5000) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() <= maxMilliseconds) {
-        const std::size_t seen = recorder.count;
+        const int seen = recorder.count;
         runEventLoopFor(quietMilliseconds);
         if (recorder.count == seen) {
             return true;
@@ -87,10 +54,10 @@ inline bool waitForQuiet(PaintRecorder& recorder, int quietMilliseconds = 250,
 
 // Waits until the shown window is exposed and has painted, then for quiet.
 // False when it never got there.
-inline bool settle(QWidget& window, PaintRecorder& recorder, int maxMilliseconds = 5000) {
+inline bool settle(QWidget& window, PaintCounter& recorder, int maxMilliseconds = 5000) {
     QElapsedTimer clock;
     clock.start();
-    const std::size_t before = recorder.count;
+    const int before = recorder.count;
     while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed() ||
            recorder.count == before) {
         if (clock.elapsed() > maxMilliseconds) {

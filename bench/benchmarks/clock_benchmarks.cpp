@@ -27,9 +27,10 @@ using quindelo::testing::FakeFace;
 class NullFace : public quindelo::ClockFace {
 public:
     std::string text(std::string_view) const override { return "00"; }
-    void setText(std::string_view field, std::string_view text) override {
+    bool writeText(std::string_view field, std::string_view text) override {
         benchmark::DoNotOptimize(field.data());
         benchmark::DoNotOptimize(text.data());
+        return true;
     }
     quindelo::Colour fill(std::string_view) const override { return quindelo::clBlack; }
     void setFill(std::string_view led, quindelo::Colour colour) override {
@@ -107,8 +108,8 @@ void BM_ShapeMouseDownOnBoard(benchmark::State& state) {
         board.events.ShapeMouseDown("ShpMin8Prog");
         board.face.log.clear();
     }
-    state.counters["EditChange/press"] = benchmark::Counter(
-        static_cast<double>(board.face.changeEvents), benchmark::Counter::kAvgIterations);
+    state.counters["EditChange/press"] = benchmark::Counter(static_cast<double>(board.changeEvents),
+                                                            benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ShapeMouseDownOnBoard);
 

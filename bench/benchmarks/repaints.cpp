@@ -26,7 +26,7 @@
 
 #include "benchsupport.h"
 #include "clock/elementname.h"
-#include "fakeface.h"
+#include "settableclock.h"
 #include "simulatedtime.h"
 #include "ui/tform1.h"
 
@@ -35,7 +35,7 @@ namespace {
 using quindelo::TForm1;
 using quindelo::bench::formatTime;
 using quindelo::bench::kSecondsPerDay;
-using quindelo::bench::PaintRecorder;
+using quindelo::bench::PaintCounter;
 using quindelo::bench::secondOfDay;
 using quindelo::bench::timeAt;
 
@@ -70,7 +70,7 @@ struct Tick {
     int from = 0;
     int to = 0;
     std::set<QString> changed;
-    std::map<QString, std::vector<PaintRecorder::Paint>> painted;  // by widget
+    std::map<QString, std::vector<PaintCounter::Paint>> painted;  // by widget
     std::size_t paintEvents = 0;
     std::size_t latePaintEvents = 0;  // left for a second round of event processing
 
@@ -102,7 +102,10 @@ struct Tick {
 
 class Harness {
 public:
-    Harness() : form_(clock_, QStringLiteral("Quindelo")) { form_.TmrZeitgeber->stop(); }
+    Harness() : form_(clock_, QStringLiteral("Quindelo")) {
+        form_.TmrZeitgeber->stop();
+        recorder_.keep = true;
+    }
 
     // Shown and active, as the window the user looks at: the focused field's
     // text cursor then blinks, as it would on the desktop.
@@ -113,7 +116,7 @@ public:
     }
 
     TForm1& form() { return form_; }
-    PaintRecorder& recorder() { return recorder_; }
+    PaintCounter& recorder() { return recorder_; }
 
     // Brings the face to that time and lets every paint of it pass, uncounted.
     bool prime(int second) {
@@ -143,9 +146,9 @@ public:
     }
 
 private:
-    quindelo::testing::FakeClock clock_;
+    quindelo::testing::SettableClock clock_;
     TForm1 form_;
-    PaintRecorder recorder_;
+    PaintCounter recorder_;
 };
 
 std::string joined(const std::set<QString>& names) {
@@ -159,7 +162,7 @@ std::string joined(const std::set<QString>& names) {
     return text.empty() ? "-" : text;
 }
 
-std::string describeArea(const std::vector<PaintRecorder::Paint>& paints) {
+std::string describeArea(const std::vector<PaintCounter::Paint>& paints) {
     std::string text;
     for (const auto& paint : paints) {
         const QRect& a = paint.area;
@@ -254,7 +257,7 @@ void printSummary(const char* title, const std::vector<Tick>& ticks) {
     }
 }
 
-void printIdle(PaintRecorder& recorder, const char* title, int milliseconds) {
+void printIdle(PaintCounter& recorder, const char* title, int milliseconds) {
     recorder.paints.clear();
     quindelo::bench::runEventLoopFor(milliseconds);
     std::map<QString, int> byWidget;

@@ -8,20 +8,20 @@
 #include <QTimer>
 
 #include "benchsupport.h"
-#include "fakeface.h"
+#include "settableclock.h"
 #include "simulatedtime.h"
 #include "ui/tform1.h"
 
 namespace {
 
 using quindelo::TForm1;
-using quindelo::bench::PaintRecorder;
-using quindelo::testing::FakeClock;
+using quindelo::bench::PaintCounter;
+using quindelo::testing::SettableClock;
 
 const QString kTitle = QStringLiteral("Quindelo");
 
 void BM_TForm1BuildDestroy(benchmark::State& state) {
-    FakeClock clock;
+    SettableClock clock;
     for (auto _ : state) {
         TForm1 form(clock, kTitle);
         benchmark::DoNotOptimize(&form);
@@ -31,12 +31,11 @@ BENCHMARK(BM_TForm1BuildDestroy)->Unit(benchmark::kMicrosecond);
 
 // Start-up as far as the window goes: built, shown, painted once, destroyed.
 void BM_TForm1ShowFirstPaint(benchmark::State& state) {
-    FakeClock clock;
-    PaintRecorder recorder;
-    recorder.keep = false;
+    SettableClock clock;
+    PaintCounter recorder;
     for (auto _ : state) {
         TForm1 form(clock, kTitle);
-        const std::size_t before = recorder.count;
+        const int before = recorder.count;
         form.show();
         for (int round = 0; recorder.count == before; ++round) {
             if (round == 10000) {
@@ -56,20 +55,19 @@ BENCHMARK(BM_TForm1ShowFirstPaint)->Unit(benchmark::kMicrosecond);
 void BM_TForm1Tick(benchmark::State& state) {
     const bool paint = state.range(0) != 0;
     state.SetLabel(paint ? "with repaint" : "handler only");
-    FakeClock clock;
+    SettableClock clock;
     int second = quindelo::bench::secondOfDay(12, 0, 0);
     clock.time = quindelo::bench::timeAt(second);
     TForm1 form(clock, kTitle);
     form.TmrZeitgeber->stop();  // every tick comes from the loop below
-    PaintRecorder recorder;
-    recorder.keep = false;
+    PaintCounter recorder;
     form.show();
     form.TmrZeitgeberTimer();  // from the initial 00:00:00 to 12:00:00, untimed
     if (!quindelo::bench::settle(form, recorder)) {
         state.SkipWithError("the shown window never settled");
         return;
     }
-    const std::size_t before = recorder.count;
+    const int before = recorder.count;
     for (auto _ : state) {
         clock.time = quindelo::bench::timeAt(++second);
         form.TmrZeitgeberTimer();

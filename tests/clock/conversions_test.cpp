@@ -140,7 +140,7 @@ TEST(Conversions, SameTextWriteRaisesNoChangeEvent) {
         DigitalUmschaltung(board.face, c.first, "Std", "Prog");
         const std::size_t logged = board.face.log.size();
         DigitalUmschaltung(board.face, c.second, "Std", "Prog");
-        EXPECT_EQ(board.face.changeEvents, c.wantEvents) << c.first << " " << c.second;
+        EXPECT_EQ(board.changeEvents, c.wantEvents) << c.first << " " << c.second;
         if (c.first == c.second) {
             EXPECT_EQ(board.face.log.size(), logged) << c.first;
         }

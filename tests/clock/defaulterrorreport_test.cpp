@@ -15,6 +15,8 @@ namespace {
 
 using testing::Board;
 using testing::FakeFace;
+using testing::notAnInteger;
+using testing::notAnIntegerBox;
 using testing::ShownMessage;
 
 TEST(DefaultErrorReport, AppendsFullStopOnlyAfterBytesThatSortAfterIt) {
@@ -79,12 +81,7 @@ TEST(DefaultErrorReport, ConversionMessageKeepsTextWithNulBytes) {
     for (const std::string_view text : kTexts) {
         Board board;
         board.face.setText("EdtSekProg", text);
-        // Appended rather than added: MinGW's GCC 12 at -O3 warns, wrongly,
-        // of overlapping copies in "'" + std::string(text).
-        const std::vector<ShownMessage> want = {
-            {MessageKind::Error, "Quindelo",
-             std::string("'").append(text).append("' ist kein gültiger Integerwert.")},
-        };
+        const std::vector<ShownMessage> want = {notAnIntegerBox(text)};
         EXPECT_EQ(board.face.messages, want) << text.size() << " bytes";
         EXPECT_EQ(board.face.text("EdtSekProg"), text);
     }
@@ -144,16 +141,12 @@ TEST(DefaultErrorReport, CodeThatCausedTheEventCarriesOn) {
         board.events.EditExit(c.field);  // nothing more to pad
         board.face.log.push_back("later");
 
-        const std::vector<ShownMessage> want = {
-            {MessageKind::Error, "Quindelo",
-             "'" + std::string(c.typed) + "' ist kein gültiger Integerwert."},
-            {MessageKind::Error, "Quindelo",
-             "'" + std::string(c.padded) + "' ist kein gültiger Integerwert."},
-        };
+        const std::vector<ShownMessage> want = {notAnIntegerBox(c.typed),
+                                                notAnIntegerBox(c.padded)};
         EXPECT_EQ(board.face.messages, want) << c.field;
         ASSERT_GE(board.face.log.size(), 2u);
         EXPECT_EQ(board.face.log[board.face.log.size() - 2],
-                  "box:Quindelo:'" + std::string(c.padded) + "' ist kein gültiger Integerwert.");
+                  "box:Quindelo:" + notAnInteger(c.padded));
         EXPECT_EQ(board.face.log.back(), "later");
     }
 }

@@ -26,9 +26,10 @@ namespace {
 
 using testing::Board;
 using testing::FakeFace;
+using testing::notAnInteger;
 using testing::ShownMessage;
 
-constexpr std::string_view kTitle = "Quindelo";  // what Board passes as the application title
+constexpr std::string_view kTitle = Board::kTitle;
 
 struct UnitRule {
     std::string_view code;
@@ -44,10 +45,6 @@ constexpr std::array<UnitRule, 3> kUnits = {{
 
 bool inRange(int unit, std::int64_t value) {
     return value >= 0 && value < kUnits[unit].limit;
-}
-
-std::string conversionReport(std::string_view text) {
-    return "'" + std::string(text) + "' ist kein gültiger Integerwert.";
 }
 
 // The field's value read straight from the grammar (an empty field is 0), or
@@ -418,7 +415,7 @@ private:
                    [&] { return "a conversion error with no field being edited: " + shown(); });
             if (target_ >= 0) {
                 const std::string text = face().text(field(target_));
-                expect(box.text == conversionReport(text), [&] {
+                expect(box.text == notAnInteger(text), [&] {
                     return "conversion box while " + field(target_) + " reads '" + text +
                            "': " + shown();
                 });

@@ -9,6 +9,7 @@ namespace quindelo {
 namespace {
 
 using testing::Board;
+using testing::notAnIntegerBox;
 using testing::ShownMessage;
 
 const ShownMessage kHoursBox = {MessageKind::Error, "Fehler",
@@ -19,11 +20,6 @@ const ShownMessage kMinutesBox = {
 const ShownMessage kSecondsBox = {
     MessageKind::Error, "Fehler",
     "Bitte geben Sie einen gültigen Wert für die Sekunden (0-59) ein!"};
-
-// The default error report of a text that does not parse.
-ShownMessage unparsable(const std::string& text) {
-    return {MessageKind::Error, "Quindelo", "'" + text + "' ist kein gültiger Integerwert."};
-}
 
 // The unit code of a digit field's name, "EdtMinProg" gives "Min".
 std::string unitOf(const std::string& field) {
@@ -181,18 +177,18 @@ TEST(ProgrammablePanel, TypingAndPastingSequences) {
         {"a one-character text that does not parse fails twice",
          {
              type("EdtSekProg", "12", "12", 8 + 4),
-             type("EdtSekProg", "a", "a", 8 + 4, {unparsable("a")}),
-             leave("EdtSekProg", "0a", 8 + 4, {unparsable("0a")}),
+             type("EdtSekProg", "a", "a", 8 + 4, {notAnIntegerBox("a")}),
+             leave("EdtSekProg", "0a", 8 + 4, {notAnIntegerBox("0a")}),
          }},
         {"a one-character non-ASCII text fails twice",
          {
-             type("EdtMinProg", "ä", "ä", 0, {unparsable("ä")}),
-             leave("EdtMinProg", "0ä", 0, {unparsable("0ä")}),
+             type("EdtMinProg", "ä", "ä", 0, {notAnIntegerBox("ä")}),
+             leave("EdtMinProg", "0ä", 0, {notAnIntegerBox("0ä")}),
          }},
         {"a lone sign padded by leaving",
          {
-             type("EdtStdProg", "+", "+", 0, {unparsable("+")}),
-             leave("EdtStdProg", "0+", 0, {unparsable("0+")}),
+             type("EdtStdProg", "+", "+", 0, {notAnIntegerBox("+")}),
+             leave("EdtStdProg", "0+", 0, {notAnIntegerBox("0+")}),
          }},
         {"a space before a digit, then leaving",
          {
@@ -202,7 +198,7 @@ TEST(ProgrammablePanel, TypingAndPastingSequences) {
         {"a space after a digit",
          {
              type("EdtMinProg", "5", "5", 4 + 1),
-             type("EdtMinProg", "5 ", "5 ", 4 + 1, {unparsable("5 ")}),
+             type("EdtMinProg", "5 ", "5 ", 4 + 1, {notAnIntegerBox("5 ")}),
          }},
     };
     for (const auto& c : kCases) {
@@ -255,7 +251,7 @@ TEST(ProgrammablePanel, ClickingSequences) {
 }
 
 TEST(ProgrammablePanel, FailedParseStateAndWhatEndsIt) {
-    const Step kFail = type("EdtSekProg", "1x", "1x", 8 + 4, {unparsable("1x")});
+    const Step kFail = type("EdtSekProg", "1x", "1x", 8 + 4, {notAnIntegerBox("1x")});
     const Scenario kCases[] = {
         {"ended by a successful change",
          {type("EdtSekProg", "12", "12", 8 + 4), kFail, type("EdtSekProg", "5", "5", 4 + 1)}},
@@ -273,13 +269,13 @@ TEST(ProgrammablePanel, FailedParseStateAndWhatEndsIt) {
          {
              type("EdtSekProg", "12", "12", 8 + 4),
              kFail,
-             type("EdtSekProg", "1y", "1y", 8 + 4, {unparsable("1y")}),
+             type("EdtSekProg", "1y", "1y", 8 + 4, {notAnIntegerBox("1y")}),
              leave("EdtSekProg", "1y", 8 + 4),
              tick("EdtSekProg", "1y", 8 + 4),
              type("EdtMinProg", "42", "42", 32 + 8 + 2),
              type("EdtStdProg", "24", "24", 16 + 8),
              leave("EdtStdProg", "24", 16 + 8),
-             type("EdtSekProg", "1z", "1z", 8 + 4, {unparsable("1z")}),
+             type("EdtSekProg", "1z", "1z", 8 + 4, {notAnIntegerBox("1z")}),
          }},
     };
     for (const auto& c : kCases) {
@@ -306,7 +302,7 @@ TEST(ProgrammablePanel, ClickOnAnyLedRewritesFieldLeftByFailedParse) {
     for (const auto& c : kCases) {
         play({c.led,
               {type("EdtSekProg", "12", "12", 8 + 4),
-               type("EdtSekProg", "q", "q", 8 + 4, {unparsable("q")}),
+               type("EdtSekProg", "q", "q", 8 + 4, {notAnIntegerBox("q")}),
                click(c.led, "EdtSekProg", c.want, c.row)}});
     }
 }
@@ -336,7 +332,7 @@ TEST(ProgrammablePanel, RangeRulesReadTheValueAsUnsigned) {
         {"EdtMinProg", "0x3B", "0x3B", 32 + 16 + 8 + 2 + 1, {}},
         {"EdtMinProg", "-2147483648", "00", 0, {kMinutesBox}},
         {"EdtMinProg", "2147483647", "00", 0, {kMinutesBox}},
-        {"EdtMinProg", "2147483648", "2147483648", 0, {unparsable("2147483648")}},
+        {"EdtMinProg", "2147483648", "2147483648", 0, {notAnIntegerBox("2147483648")}},
         {"EdtSekProg", "59", "59", 32 + 16 + 8 + 2 + 1, {}},
         {"EdtSekProg", "60", "00", 0, {kSecondsBox}},
         {"EdtSekProg", "-9", "00", 0, {kSecondsBox}},
@@ -344,9 +340,9 @@ TEST(ProgrammablePanel, RangeRulesReadTheValueAsUnsigned) {
         {"EdtSekProg", "xF", "xF", 8 + 4 + 2 + 1, {}},
         {"EdtSekProg", "+9", "+9", 8 + 1, {}},
         {"EdtSekProg", " 7", " 7", 4 + 2 + 1, {}},
-        {"EdtSekProg", "0x", "0x", 0, {unparsable("0x")}},
-        {"EdtSekProg", "x", "x", 0, {unparsable("x")}},
-        {"EdtSekProg", "\t5", "\t5", 0, {unparsable("\t5")}},
+        {"EdtSekProg", "0x", "0x", 0, {notAnIntegerBox("0x")}},
+        {"EdtSekProg", "x", "x", 0, {notAnIntegerBox("x")}},
+        {"EdtSekProg", "\t5", "\t5", 0, {notAnIntegerBox("\t5")}},
     };
     for (const auto& c : kCases) {
         play({c.text, {type(c.field, c.text, c.want, c.row, c.boxes)}});
@@ -378,7 +374,7 @@ TEST(ProgrammablePanel, RefusedValueShowsBoxThenResetsAndDarkensRowTwice) {
         EXPECT_EQ(board.face.log, concat({{field + "=" + c.text, c.box, field + "=00"},
                                           darkRow(c.unit),
                                           darkRow(c.unit)}));
-        EXPECT_EQ(board.face.changeEvents, 3);
+        EXPECT_EQ(board.changeEvents, 3);
     }
 }
 
@@ -442,11 +438,11 @@ TEST(ProgrammablePanel, ResetWithEverythingZeroDoesNothing) {
         }
         board.face.log.clear();
         board.face.messages.clear();
-        const int changes = board.face.changeEvents;
+        const int changes = board.changeEvents;
         board.events.BitBtnAbbrechenClick();
         EXPECT_TRUE(board.face.log.empty());
         EXPECT_TRUE(board.face.messages.empty());
-        EXPECT_EQ(board.face.changeEvents, changes);
+        EXPECT_EQ(board.changeEvents, changes);
     }
 }
 
@@ -547,8 +543,8 @@ TEST(ProgrammablePanel, TickWhileBoxIsOpenMovesOnlyTheSystemTimePanel) {
         std::vector<ShownMessage> boxes;
     } kCases[] = {
         {Act::Type, "EdtStdProg", "30", "EdtStdProg", "00", 0, {kHoursBox}},
-        {Act::Type, "EdtMinProg", "q", "EdtMinProg", "q", 32 + 8 + 2, {unparsable("q")}},
-        {Act::Exit, "EdtSekProg", "", "EdtSekProg", "0-", 4 + 2 + 1, {unparsable("0-")}},
+        {Act::Type, "EdtMinProg", "q", "EdtMinProg", "q", 32 + 8 + 2, {notAnIntegerBox("q")}},
+        {Act::Exit, "EdtSekProg", "", "EdtSekProg", "0-", 4 + 2 + 1, {notAnIntegerBox("0-")}},
         {Act::Click, "ShpStd16Prog", "", "EdtStdProg", "00", 0, {kHoursBox}},  // 13 + 16
     };
     for (const auto& c : kCases) {

@@ -164,7 +164,7 @@ TEST(Ticker, NeverTouchesTheProgrammablePanel) {
         const int hoursRow = board.face.row("Std", "Prog");
         const int minutesRow = board.face.row("Min", "Prog");
         const int secondsRow = board.face.row("Sek", "Prog");
-        const int changes = board.face.changeEvents;
+        const int changes = board.changeEvents;
         const auto messages = board.face.messages;
         board.face.log.clear();
 
@@ -176,7 +176,7 @@ TEST(Ticker, NeverTouchesTheProgrammablePanel) {
         for (const std::string& entry : board.face.log) {
             EXPECT_EQ(entry.find("Prog"), std::string::npos) << entry;
         }
-        EXPECT_EQ(board.face.changeEvents, changes);
+        EXPECT_EQ(board.changeEvents, changes);
         EXPECT_EQ(board.face.messages, messages);
         EXPECT_EQ(board.face.text("EdtStdProg"), c.hours);
         EXPECT_EQ(board.face.text("EdtMinProg"), c.minutes);

@@ -23,11 +23,6 @@ namespace {
 const QString kHoursMessage =
     QStringLiteral("Bitte geben Sie einen gültigen Wert für die Stunden (0-24) ein!");
 
-QString notAnInteger(const QString& text) {
-    return errorBox(QString::fromLatin1(FormFixture::kTitle),
-                    QStringLiteral("'%1' ist kein gültiger Integerwert.").arg(text));
-}
-
 // One character outside the Basic Multilingual Plane: two UTF-16 units.
 const QString kGrin = QStringLiteral("\U0001F600");
 

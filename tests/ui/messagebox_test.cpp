@@ -25,10 +25,6 @@ const QString kTitle = QString::fromLatin1(FormFixture::kTitle);
 const QString kHoursMessage =
     QStringLiteral("Bitte geben Sie einen gültigen Wert für die Stunden (0-24) ein!");
 
-QString notAnInteger(const QString& text) {
-    return errorBox(kTitle, QStringLiteral("'%1' ist kein gültiger Integerwert.").arg(text));
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(quindelo::testing::BoxCloser::Way)

@@ -28,10 +28,6 @@ const QString kHours = rangeBox("Stunden", "0-24");
 const QString kMinutes = rangeBox("Minuten", "0-59");
 const QString kSeconds = rangeBox("Sekunden", "0-59");
 
-QString notAnInteger(const QString& text) {
-    return errorBox(kTitle, QStringLiteral("'%1' ist kein gültiger Integerwert.").arg(text));
-}
-
 }  // namespace
 
 class ProgrammablePanelTest : public QObject {

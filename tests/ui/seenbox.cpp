@@ -1,5 +1,8 @@
 #include "seenbox.h"
 
+#include "formfixture.h"
+#include "messages.h"
+
 namespace quindelo::testing {
 
 namespace {
@@ -40,6 +43,11 @@ QString informationBox(const QString& text) {
     box.icon = QMessageBox::Information;
     box.text = text;
     return box.summary();
+}
+
+QString notAnInteger(const QString& text) {
+    return errorBox(QString::fromLatin1(FormFixture::kTitle),
+                    QString::fromStdString(notAnInteger(text.toStdString())));
 }
 
 }  // namespace quindelo::testing

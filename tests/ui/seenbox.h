@@ -26,5 +26,8 @@ struct SeenBox {
 // The summary of a box of that caption and kind.
 QString errorBox(const QString& caption, const QString& text);
 QString informationBox(const QString& text);
+// The summary of the error report of a text that does not parse, under the
+// title the window tests build the window with.
+QString notAnInteger(const QString& text);
 
 }  // namespace quindelo::testing

@@ -14,7 +14,8 @@
 #include <string>
 
 #include "clock/colour.h"
-#include "tests/clock/fakeface.h"
+#include "paintcounter.h"
+#include "settableclock.h"
 #include "ui/digitfield.h"
 #include "ui/led.h"
 #include "ui/tform1.h"
@@ -96,20 +97,6 @@ long residentKiB() {
     return -1;
 }
 
-// Counts the paint events one widget receives, to show the day was drawn.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-        }
-        return false;
-    }
-};
-
 }  // namespace
 
 class SimulatedDay : public QObject {
@@ -128,7 +115,7 @@ private:
         form_->TmrZeitgeberTimer();
     }
 
-    testing::FakeClock clock_;
+    testing::SettableClock clock_;
     std::unique_ptr<TForm1> form_;
     QString progBefore_;
     qsizetype widgetsBefore_ = 0;
@@ -160,8 +147,8 @@ void SimulatedDay::initTestCase() {
 
 void SimulatedDay::aDayLeavesMemoryAndWidgetsAsTheyWere() {
     TForm1& form = *form_;
-    PaintCounter counter;
-    form.ShpSek1Akt->installEventFilter(&counter);
+    // A child of the LED, so it goes before the window's objects are counted.
+    auto* counter = new testing::PaintCounter(form.ShpSek1Akt);
     const long residentBefore = residentKiB();
     QVERIFY(residentBefore > 0);
     long residentPeak = residentBefore;
@@ -201,20 +188,21 @@ void SimulatedDay::aDayLeavesMemoryAndWidgetsAsTheyWere() {
         QCOMPARE(litWeights(form, unit), QList<int>{});
     }
     const qint64 ms = elapsed.elapsed();
-    form.ShpSek1Akt->removeEventFilter(&counter);
+    const int paints = counter->count;
+    delete counter;
 
     const long residentAfter = residentKiB();
     qInfo(
         "%d ticks in %lld ms; VmRSS %ld KiB before, %ld KiB after (%+ld KiB), peak %ld KiB; "
         "%d paints of ShpSek1Akt",
         kDay + 1, ms, residentBefore, residentAfter, residentAfter - residentBefore, residentPeak,
-        counter.paints);
+        paints);
     qInfo("VmRSS at the end of each hour, KiB: %s", qPrintable(hourly.join(QLatin1Char(' '))));
 
     // The seconds LED of weight 1 changes every tick; the day was drawn, not
     // only computed.
-    QVERIFY2(counter.paints >= kDay / 2,
-             qPrintable(QStringLiteral("only %1 paints of ShpSek1Akt").arg(counter.paints)));
+    QVERIFY2(paints >= kDay / 2,
+             qPrintable(QStringLiteral("only %1 paints of ShpSek1Akt").arg(paints)));
     QCOMPARE(QApplication::allWidgets().size(), widgetsBefore_);
     QCOMPARE(form.findChildren<QObject*>().size(), objectsBefore_);
 #ifdef QUINDELO_ASAN

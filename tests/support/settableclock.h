@@ -1,4 +1,5 @@
-// A time of day that the test sets by hand, and can make unreadable.
+// A time of day that the test sets by hand, and can make unreadable. It counts
+// its readings.
 #pragma once
 
 #include <stdexcept>
@@ -11,6 +12,7 @@ namespace quindelo::testing {
 class SettableClock : public TimeSource {
 public:
     TimeOfDay now() const override {
+        ++reads;
         if (!failure.empty()) {
             throw std::runtime_error(failure);
         }
@@ -20,6 +22,7 @@ public:
     TimeOfDay time;
     // When not empty, every reading throws std::runtime_error with this message.
     std::string failure;
+    mutable int reads = 0;
 };
 
 }  // namespace quindelo::testing

@@ -10,7 +10,7 @@ namespace quindelo::testing {
 FakeFace::FakeFace() {
     for (const auto panel : kPanelCodes) {
         for (const auto unit : kUnitCodes) {
-            fields_[digitFieldName(unit, panel)].hasChangeEvent = panel == kProg;
+            fields_[digitFieldName(unit, panel)] = "00";
             for (const int weight : kWeights) {
                 leds_[ledName(unit, weight, panel)] = clBlack;
             }
@@ -18,7 +18,7 @@ FakeFace::FakeFace() {
     }
 }
 
-FakeFace::Field& FakeFace::field(std::string_view name) {
+std::string& FakeFace::field(std::string_view name) {
     const auto it = fields_.find(name);
     if (it == fields_.end()) {
         throw std::logic_error("no digit field " + std::string(name));
@@ -26,25 +26,22 @@ FakeFace::Field& FakeFace::field(std::string_view name) {
     return it->second;
 }
 
-const FakeFace::Field& FakeFace::field(std::string_view name) const {
+const std::string& FakeFace::field(std::string_view name) const {
     return const_cast<FakeFace*>(this)->field(name);
 }
 
 std::string FakeFace::text(std::string_view name) const {
-    return field(name).text;
+    return field(name);
 }
 
-void FakeFace::setText(std::string_view name, std::string_view text) {
-    Field& f = field(name);
-    if (f.text == text) {
-        return;
+bool FakeFace::writeText(std::string_view name, std::string_view text) {
+    std::string& current = field(name);
+    if (current == text) {
+        return false;
     }
-    f.text = text;
+    current = text;
     log.push_back(std::string(name) + "=" + std::string(text));
-    if (f.hasChangeEvent && events_ != nullptr) {
-        ++changeEvents;
-        events_->EditChange(name);
-    }
+    return true;
 }
 
 Colour FakeFace::fill(std::string_view name) const {

@@ -12,7 +12,8 @@
 #include "clock/clockevents.h"
 #include "clock/clockface.h"
 #include "clock/messageboxes.h"
-#include "clock/timesource.h"
+#include "messages.h"
+#include "settableclock.h"
 
 namespace quindelo::testing {
 
@@ -33,11 +34,7 @@ class FakeFace : public ClockFace, public MessageBoxes {
 public:
     FakeFace();
 
-    // From now on the "Prog" fields' change events go to events.EditChange.
-    void connect(ClockEvents& events) { events_ = &events; }
-
     std::string text(std::string_view field) const override;
-    void setText(std::string_view field, std::string_view text) override;
     Colour fill(std::string_view led) const override;
     void setFill(std::string_view led, Colour colour) override;
     void showMessage(MessageKind kind, std::string_view caption, std::string_view text) override;
@@ -52,37 +49,37 @@ public:
     // "ShpStd16Prog:on" / ":off" for every fill write, "box:<caption>:<text>".
     std::vector<std::string> log;
     std::vector<ShownMessage> messages;
-    int changeEvents = 0;
+
+protected:
+    bool writeText(std::string_view field, std::string_view text) override;
 
 private:
-    struct Field {
-        std::string text = "00";
-        bool hasChangeEvent = false;
-    };
-    Field& field(std::string_view name);
-    const Field& field(std::string_view name) const;
+    std::string& field(std::string_view name);
+    const std::string& field(std::string_view name) const;
 
-    std::map<std::string, Field, std::less<>> fields_;
+    std::map<std::string, std::string, std::less<>> fields_;
     std::map<std::string, Colour, std::less<>> leds_;
-    ClockEvents* events_ = nullptr;
 };
 
-class FakeClock : public TimeSource {
-public:
-    TimeOfDay now() const override {
-        ++reads;
-        return time;
-    }
-    TimeOfDay time;
-    mutable int reads = 0;
-};
-
-// A face, a clock and the events wired together, as the window wires them.
+// A face, a clock and the events wired together, as the window wires them,
+// with a count of the change events run.
 struct Board {
-    Board() { face.connect(events); }
+    static constexpr const char* kTitle = "Quindelo";
+    Board() {
+        face.onChange([this](std::string_view field) {
+            ++changeEvents;
+            events.EditChange(field);
+        });
+    }
     FakeFace face;
-    FakeClock clock;
-    ClockEvents events{face, face, clock, "Quindelo"};
+    SettableClock clock;
+    ClockEvents events{face, face, clock, kTitle};
+    int changeEvents = 0;
 };
+
+// The board's error report of a text that does not parse.
+inline ShownMessage notAnIntegerBox(std::string_view text) {
+    return {MessageKind::Error, Board::kTitle, notAnInteger(text)};
+}
 
 }  // namespace quindelo::testing

@@ -37,29 +37,19 @@ for tool in Xvfb xdpyinfo xdotool xclock getconf timeout; do
     }
 done
 
+# shellcheck source=../tests/e2e/servers.sh
+. "$(dirname "$0")/../tests/e2e/servers.sh"
+
 clk_tck=$(getconf CLK_TCK)
 work=$(mktemp -d)
 mkdir -m 700 "$work/runtime"
-xvfb_pid=
 prog_pid=
 sleep_pid=
 
-# Stops a child: TERM, up to two seconds' grace, then KILL.
-stop_pid() {
-    local pid=$1 i
-    kill -TERM "$pid" 2>/dev/null || true
-    for ((i = 0; i < 40; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
-
 cleanup() {
     [[ -n $sleep_pid ]] && kill "$sleep_pid" 2>/dev/null
-    [[ -n $prog_pid ]] && stop_pid "$prog_pid"
-    [[ -n $xvfb_pid ]] && stop_pid "$xvfb_pid"
+    # shellcheck disable=SC2086 # either may be empty
+    process_stop $prog_pid $XVFB_PID
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -107,50 +97,16 @@ voluntary_switches() {
     echo "$sum"
 }
 
-# Starts a fresh Xvfb and exports DISPLAY, for the program and for xdotool, once it answers. -displayfd lets the server take
-# the first free display number itself, so parallel test runs cannot race for one.
-start_xvfb() {
-    local deadline
-    : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-        >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    deadline=$(($(now_us) + 10000000))
-    display=
-    while :; do
-        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
-        if [[ -z $display && -s $work/display ]]; then
-            display=:$(head -n 1 "$work/display")
-        fi
-        if [[ -n $display ]] && timeout 2 xdpyinfo -display "$display" >/dev/null 2>&1; then
-            export DISPLAY=$display
-            return
-        fi
-        (($(now_us) < deadline)) || fail "Xvfb did not answer within 10 s"
-        sleep 0.02
-    done
-}
-
-stop_xvfb() {
-    stop_pid "$xvfb_pid"
-    xvfb_pid=
-}
-
-# Gives the window the input focus, as a window manager does for a new window, so that the
-# focused line edit's caret blinks during the idle window and Alt+S reaches the window.
-focus_window() {
-    timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1 || fail "could not focus window $1"
-}
-
 # run_one NAME CLOSE COMMAND...: measures one program and appends its figures to results.
 # CLOSE is "alt+s" (the program must quit on that key with exit code 0) or "kill".
 run_one() {
     local name=$1 close=$2
     shift 2
     local start visible window launch_ms rss_kb cpu0 cpu1 switches0 switches1 idle0 idle1
-    local deadline rc wait_us
+    local deadline wait_us
 
-    start_xvfb
+    # A fresh Xvfb for each run; it exports DISPLAY for the program and xdotool.
+    xvfb_start "$work"
     export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work/runtime}
 
     start=$(now_us)
@@ -175,7 +131,9 @@ run_one() {
     visible=$(now_us)
     launch_ms=$(((visible - start + 500) / 1000))
 
-    focus_window "$window"
+    # The focus, as a window manager gives a new window, so that the focused
+    # line edit's caret blinks during the idle window.
+    window_focus "$window" >/dev/null
     wait_us=$((visible + 2000000 - $(now_us)))
     ((wait_us > 0)) && sleep "$(printf '%d.%06d' $((wait_us / 1000000)) $((wait_us % 1000000)))"
     rss_kb=$(awk '/^VmRSS:/ { print $2 }' /proc/"$prog_pid"/status)
@@ -195,22 +153,15 @@ run_one() {
     kill -0 "$prog_pid" 2>/dev/null || fail "$name ended during the idle window"
 
     if [[ $close == alt+s ]]; then
-        focus_window "$window"
-        timeout 5 xdotool key alt+s || fail "could not send Alt+S to $name"
-        deadline=$(($(now_us) + 10000000))
-        while kill -0 "$prog_pid" 2>/dev/null; do
-            (($(now_us) < deadline)) || fail "$name did not quit within 10 s of Alt+S"
-            sleep 0.02
-        done
-        rc=0
-        wait "$prog_pid" || rc=$?
+        quit_alt_s "$window" "$prog_pid" 10 "$work/xdotool.log" >/dev/null
         prog_pid=
-        ((rc == 0)) || fail "$name quit with exit code $rc"
+        ((EXIT_STATUS == 0)) || fail "$name quit with exit code $EXIT_STATUS"
     else
-        stop_pid "$prog_pid"
+        process_stop "$prog_pid"
         prog_pid=
     fi
-    stop_xvfb
+    process_stop "$XVFB_PID"
+    XVFB_PID=
 
     awk -v name="$name" -v launch="$launch_ms" -v rss="$rss_kb" \
         -v ticks=$((cpu1 - cpu0)) -v hz="$clk_tck" -v sw=$((switches1 - switches0)) \

@@ -12,9 +12,8 @@ rounds="${1:-3}"
 idle="${2:-60}"
 lag="${3:-60}"
 build=build/bench-release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUINDELO_WITH_BENCH=ON -DBUILD_TESTING=OFF \
-    >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)"
 
 echo "== Google Benchmark"
 QT_QPA_PLATFORM=offscreen "$build/bench/benchmarks/quindelo_benchmarks"

@@ -49,10 +49,10 @@ if [ -f "$build/CMakeCache.txt" ] &&
     ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$cxx" "$build/CMakeCache.txt"; then
     rm -rf "$build"
 fi
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUINDELO_WITH_UI=OFF -DQUINDELO_WITH_FUZZ=ON -DBUILD_TESTING=ON >"$work/configure.log" ||
+# The preset's folder is build/fuzz; the compiler is the one found above.
+cmake --preset fuzz -DCMAKE_CXX_COMPILER="$cxx" >"$work/configure.log" ||
     { cat "$work/configure.log" >&2; exit 1; }
-cmake --build "$build" --target parseinteger_fuzz -j "$(nproc)"
+cmake --build --preset fuzz -j "$(nproc)"
 
 mkdir "$work/corpus"
 cp tests/fuzz/corpus/* "$work/corpus/"

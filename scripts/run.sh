@@ -5,8 +5,8 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh run
 
 build=build/release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display to show Quindelo on; start it on a virtual one (package xvfb) with: xvfb-run -a $build/app/quindelo" >&2

@@ -8,11 +8,10 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh test
 
 jobs=$(nproc)
-build=build/test
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-    -DQUINDELO_WITH_BENCH=ON
-cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# The build folders and their options are the presets in CMakePresets.json.
+cmake --preset test
+cmake --build --preset test -j "$jobs"
+ctest --preset test -j "$jobs"
 
 # The whole suite again under AddressSanitizer, UBSan and LeakSanitizer.
 scripts/test-sanitizers.sh -DQUINDELO_WITH_UI=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON

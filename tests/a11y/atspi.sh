@@ -13,17 +13,7 @@ e2e_begin atspi
 
 e2e_step "a session bus and an accessibility bus of this test's own"
 # At the address e2e_start gives the program.
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_DIR/runtime/bus"
-export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
-dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" >"$E2E_DIR/bus.log" 2>&1 &
-E2E_HELPER_PIDS+=" $!"
-for _ in $(seq 50); do
-    [ -S "$E2E_DIR/runtime/bus" ] && break
-    sleep 0.1
-done
-[ -S "$E2E_DIR/runtime/bus" ] || fail "no session bus: $(cat "$E2E_DIR/bus.log")"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_DIR/launcher.log" 2>&1 &
-E2E_HELPER_PIDS+=" $!"
+buses_start "$E2E_DIR"
 
 e2e_step "the program, its accessibility always on"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

@@ -11,6 +11,9 @@
 
 set -euo pipefail
 
+# shellcheck source=servers.sh
+. "$(dirname "${BASH_SOURCE[0]}")/servers.sh"
+
 # Geometry of the main window, in pixels of its client area.
 readonly E2E_WIN_W=348 E2E_WIN_H=395
 readonly E2E_TITLE='Quindelo (V2.0)'
@@ -30,8 +33,6 @@ readonly E2E_LIT=FF00FF E2E_DARK=000000 E2E_OUTLINE=FFFFFF
 
 E2E_STEP=setup
 E2E_DIR=
-E2E_XVFB_PID=
-E2E_WM_PID=
 E2E_APP_PID=
 E2E_HELPER_PIDS= # further processes of a script's own, ended with the rest
 E2E_PASSED=
@@ -61,13 +62,9 @@ e2e_need() {
 }
 
 _e2e_cleanup() {
-    local status=$? pid
-    for pid in $E2E_APP_PID $E2E_HELPER_PIDS $E2E_WM_PID $E2E_XVFB_PID; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in $E2E_APP_PID $E2E_HELPER_PIDS $E2E_WM_PID $E2E_XVFB_PID; do
-        wait "$pid" 2>/dev/null || true
-    done
+    local status=$?
+    # shellcheck disable=SC2086 # lists of pids, some empty
+    process_stop $E2E_APP_PID $E2E_HELPER_PIDS $BUS_PIDS $WM_PID $XVFB_PID
     if [ -n "$E2E_DIR" ]; then
         if [ -n "$E2E_PASSED" ] && [ -z "${E2E_KEEP:-}" ]; then
             rm -rf "$E2E_DIR"
@@ -85,93 +82,43 @@ e2e_begin() {
     E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quindelo-e2e-$1.XXXXXX")
     trap _e2e_cleanup EXIT
     unset WAYLAND_DISPLAY
-    _e2e_start_xvfb
+    xvfb_start "$E2E_DIR"
     read -r E2E_SCREEN_W E2E_SCREEN_H < <(xdpyinfo | awk '/dimensions:/ { sub("x", " ", $2); print $2 }')
     mkdir -m 700 "$E2E_DIR/runtime"
 }
 
-# _e2e_start_xvfb: starts Xvfb and exports DISPLAY once it answers. With
-# -displayfd the server takes the first free display number itself, so
-# parallel runs do not pick numbers of their own. A number just given up by a
-# departing server can still be refused by that server's lock a moment after
-# the new one has answered; the new one then ends, and is started again.
-_e2e_start_xvfb() {
-    local attempt
-    for attempt in 1 2 3 4 5; do
-        _e2e_try_xvfb && return 0
-        echo "Xvfb, attempt $attempt: $(cat "$E2E_DIR/xvfb.log")" >>"$E2E_DIR/xvfb-attempts.log"
-    done
-    fail "no Xvfb came up in 5 tries; last log: $(cat "$E2E_DIR/xvfb.log")"
-}
-
-_e2e_try_xvfb() {
-    local number=
-    E2E_XVFB_PID=
-    : >"$E2E_DIR/display"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$E2E_DIR/display" \
-        2>"$E2E_DIR/xvfb.log" &
-    local pid=$!
-    for _ in $(seq 200); do
-        kill -0 "$pid" 2>/dev/null || break
-        [ -n "$number" ] || number=$(head -n 1 "$E2E_DIR/display" 2>/dev/null)
-        if [ -n "$number" ] && xdpyinfo -display ":$number" >/dev/null 2>&1; then
-            # Still there a moment later: not refused by a departing server's lock.
-            sleep 0.3
-            if kill -0 "$pid" 2>/dev/null && xdpyinfo -display ":$number" >/dev/null 2>&1; then
-                E2E_XVFB_PID=$pid
-                export DISPLAY=":$number"
-                return 0
-            fi
-            break
-        fi
-        sleep 0.05
-    done
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    return 1
-}
-
-# e2e_start_wm: runs openbox, with its stock settings, on the display and
-# waits until it has taken charge of the screen.
+# e2e_start_wm: runs openbox on the display and waits until it has taken
+# charge of the screen.
 e2e_start_wm() {
     e2e_need openbox:openbox wmctrl:wmctrl xprop:x11-utils
-    mkdir -p "$E2E_DIR/home"
-    local attempt
-    # With many servers starting and ending beside it, openbox now and then
-    # cannot open a display that answers everyone else; it is started again.
-    for attempt in 1 2 3; do
-        HOME="$E2E_DIR/home" openbox --sm-disable >"$E2E_DIR/wm.log" 2>&1 &
-        E2E_WM_PID=$!
-        for _ in $(seq 100); do
-            wmctrl -m >/dev/null 2>&1 && return 0
-            kill -0 "$E2E_WM_PID" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -0 "$E2E_WM_PID" 2>/dev/null && fail "openbox did not take charge of the screen within 10 s"
-        wait "$E2E_WM_PID" 2>/dev/null || true
-        echo "openbox, attempt $attempt: $(cat "$E2E_DIR/wm.log")" >>"$E2E_DIR/wm-attempts.log"
-        sleep 0.2
-    done
-    E2E_WM_PID=
-    fail "openbox did not start on $DISPLAY in 3 tries: $(cat "$E2E_DIR/wm.log"); the display" \
-        "$(xdpyinfo >/dev/null 2>&1 && echo answers || echo "does not answer")," \
-        "its Xvfb $(kill -0 "$E2E_XVFB_PID" 2>/dev/null && echo runs || echo "has ended")"
+    openbox_start "$E2E_DIR"
 }
 
-# e2e_start PROGRAM: starts it and waits for its visible main window; sets
-# E2E_WIN (the window id). The program's output goes to app.log.
+# e2e_start [-t SECONDS] [-o FILE] COMMAND [ARG...]: starts the program (or
+# a command that runs it) and waits up to SECONDS (20) for its visible main
+# window; sets E2E_WIN (the window id). The output goes to app.log, or to FILE.
 e2e_start() {
-    [ -x "$1" ] || fail "no program at $1"
+    local wait=20 output=$E2E_DIR/app.log
+    while [ $# -gt 0 ]; do
+        case $1 in
+            -t) wait=$2 ;;
+            -o) output=$2 ;;
+            *) break ;;
+        esac
+        shift 2
+    done
+    command -v "$1" >/dev/null || fail "no program at $1"
     : >"$E2E_DIR/app.log"
     # A session bus address, as every desktop has; without one libdbus tries
     # dbus-launch, and LeakSanitizer reports a leak inside libdbus.
     QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_DIR/runtime" \
-        DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_DIR/runtime/bus" "$1" >"$E2E_DIR/app.log" 2>&1 &
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_DIR/runtime/bus" "$@" >"$output" 2>&1 &
     E2E_APP_PID=$!
-    E2E_WIN=$(timeout 20 xdotool search --sync --onlyvisible --name "$E2E_TITLE_RE" | head -n 1) || true
+    E2E_WIN=$(timeout "$wait" xdotool search --sync --onlyvisible --name "$E2E_TITLE_RE" | head -n 1) ||
+        true
     if [ -z "$E2E_WIN" ]; then
         kill -0 "$E2E_APP_PID" 2>/dev/null || E2E_APP_PID=
-        fail "no visible window titled \"$E2E_TITLE\" within 20 s"
+        fail "no visible window titled \"$E2E_TITLE\" within $wait s"
     fi
     e2e_geometry "$E2E_WIN"
 }
@@ -222,7 +169,7 @@ e2e_check_centred() {
 
 # e2e_focus WINDOW: gives it the keyboard focus, as a click into it would.
 e2e_focus() {
-    xdotool windowfocus --sync "$1" || fail "could not focus window $1"
+    window_focus "$1"
 }
 
 # e2e_wait_focus WINDOW WHAT [SECONDS]: waits until X's keyboard focus is on
@@ -506,24 +453,17 @@ e2e_check_running() {
 
 # e2e_wait_exit SECONDS: waits for the program to end; sets E2E_STATUS.
 e2e_wait_exit() {
-    local deadline=$((SECONDS + $1))
-    while kill -0 "$E2E_APP_PID" 2>/dev/null; do
-        [ $SECONDS -lt $deadline ] || fail "the program still runs $1 s later"
-        sleep 0.1
-    done
-    E2E_STATUS=0
-    wait "$E2E_APP_PID" || E2E_STATUS=$?
+    process_wait_exit "$E2E_APP_PID" "$1"
+    E2E_STATUS=$EXIT_STATUS
     E2E_APP_PID=
 }
 
-# e2e_quit_alt_s: Alt+S on the main window ends the program with exit code 0.
+# e2e_quit_alt_s [SECONDS]: Alt+S on the main window ends the program with
+# exit code 0 within SECONDS (5).
 e2e_quit_alt_s() {
-    e2e_focus "$E2E_WIN"
-    # The window may be gone before xdotool sends the key releases, which it
-    # then reports as an X error; the exit shows whether Alt+S worked.
-    xdotool key alt+s 2>>"$E2E_DIR/xdotool.log" || true
-    e2e_wait_exit 5
-    [ "$E2E_STATUS" -eq 0 ] || fail "the program ended with exit code $E2E_STATUS after Alt+S"
+    quit_alt_s "$E2E_WIN" "$E2E_APP_PID" "${1:-5}" "$E2E_DIR/xdotool.log"
+    E2E_APP_PID=
+    [ "$EXIT_STATUS" -eq 0 ] || fail "the program ended with exit code $EXIT_STATUS after Alt+S"
 }
 
 e2e_pass() {

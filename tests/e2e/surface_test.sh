@@ -21,7 +21,7 @@ e2e_step "start under strace"
 home="$dir/home"
 runtime="$dir/runtime" # made by e2e_begin, empty
 mkdir "$home"
-# Where a desktop session's bus lives; nothing listens here. Without an
+# Where e2e_start puts the session bus; nothing listens there. Without an
 # address libdbus would try to start a bus of its own (dbus-launch).
 session_bus="$runtime/bus"
 # The program's output goes through a pipe, so that a write to a regular file
@@ -33,57 +33,36 @@ cat_pid=$!
 E2E_HELPER_PIDS=$cat_pid
 # LeakSanitizer cannot work under ptrace; a sanitizer build's other tests
 # look for leaks.
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    HOME="$home" XDG_RUNTIME_DIR="$runtime" DBUS_SESSION_BUS_ADDRESS="unix:path=$session_bus" \
-    QT_QPA_PLATFORM=xcb \
+e2e_start -t 30 -o "$dir/output" \
+    env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" HOME="$home" \
     strace -f -ff -yy -s 96 -o "$dir/trace" \
     -e trace=%file,%network,%process,write,writev,pwrite64,pwritev,pwritev2,ftruncate,memfd_create \
-    "$program" >"$dir/output" 2>&1 &
-E2E_APP_PID=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quindelo \(V2\.0\)$' | head -n 1) ||
-    true
-[ -n "$window" ] || fail "no main window within 30 s"
+    "$program"
 started=$SECONDS
 
 e2e_step "ten seconds of use"
-xdotool windowfocus --sync "$window" || fail "could not focus the main window"
+e2e_focus "$E2E_WIN"
 # The hours field has the focus at start, its text selected.
 xdotool type --delay 100 12
 xdotool key --delay 100 Tab
 xdotool type --delay 100 34
 sleep 1
 xdotool key alt+i
-box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Informationen$' | head -n 1) || true
-[ -n "$box" ] || fail "Alt+I showed no \"Informationen\" box"
+e2e_wait_window '^Informationen$'
 sleep 2 # the clock ticks on behind the box
-xdotool windowfocus --sync "$box" || fail "could not focus the box"
+e2e_focus "$E2E_FOUND"
 xdotool key Return
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^Informationen$' >/dev/null 2>&1 || break
-    sleep 0.1
-done
-xdotool search --onlyvisible --name '^Informationen$' >/dev/null 2>&1 &&
-    fail "Enter did not close the \"Informationen\" box"
-xdotool windowfocus --sync "$window" || fail "could not focus the main window"
+e2e_wait_no_window '^Informationen$'
+e2e_focus "$E2E_WIN"
 xdotool key alt+a
 while [ $((SECONDS - started)) -lt 10 ]; do
     sleep 0.5
 done
 
 e2e_step "Alt+S ends the program with exit code 0"
-# The window may be gone before xdotool sends the key releases.
-xdotool key alt+s 2>/dev/null || true
-for _ in $(seq 100); do
-    kill -0 "$E2E_APP_PID" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$E2E_APP_PID" 2>/dev/null && fail "the program still runs 10 s after Alt+S"
-status=0
-wait "$E2E_APP_PID" || status=$?
-E2E_APP_PID=
+e2e_quit_alt_s 10
 wait "$cat_pid" || true
 E2E_HELPER_PIDS=
-[ "$status" -eq 0 ] || fail "exit code $status after Alt+S; output: $(cat "$dir/app.log")"
 
 e2e_step "what the trace shows"
 shopt -s nullglob

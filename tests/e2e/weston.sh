@@ -45,9 +45,9 @@ INI
     XDG_RUNTIME_DIR="$E2E_DIR/runtime" weston --config="$E2E_DIR/weston.ini" \
         --backend=x11-backend.so --use-pixman --socket="$socket" \
         --width=$E2E_WESTON_W --height=$E2E_WESTON_H "$@" >"$E2E_DIR/weston.log" 2>&1 &
-    E2E_WM_PID=$!
+    WM_PID=$!
     for i in $(seq 100); do
-        kill -0 "$E2E_WM_PID" 2>/dev/null || fail "weston did not start: $(tail -n 5 "$E2E_DIR/weston.log")"
+        kill -0 "$WM_PID" 2>/dev/null || fail "weston did not start: $(tail -n 5 "$E2E_DIR/weston.log")"
         if [ -S "$E2E_DIR/runtime/$socket" ]; then
             E2E_WESTON_WIN=$(xwininfo -root -tree | awk '/"Weston Compositor/ { print $1; exit }')
             [ -n "$E2E_WESTON_WIN" ] && _e2e_weston_ready && break

@@ -72,6 +72,9 @@ wine_begin() {
     export WINEPREFIX=$E2E_DIR/prefix
     cp -a "$template" "$WINEPREFIX"
     WINE_SERVER_STARTED=1
+    # One server for the whole script: a program started while the server of
+    # the one before is still shutting down can hang without a word.
+    wineserver -p || fail "wineserver did not start"
 }
 
 # wine_find_window TITLE_RE [SECONDS]: waits for a visible X window of that

@@ -1,5 +1,5 @@
-// What the window benchmarks and the repaint count share: the platform and
-// style they run the window with, and a record of every paint event.
+// What the window benchmarks and the repaint count share: the platform they
+// run the window on, and a record of every paint event.
 #pragma once
 
 #include <QApplication>
@@ -9,7 +9,6 @@
 #include <QPaintEvent>
 #include <QRegion>
 #include <QString>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -23,11 +22,6 @@ inline void preferOffscreen() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-}
-
-// The look the program itself sets, so that the same style code paints here.
-inline void useProgramStyle() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
 }
 
 // Every paint event delivered to any widget, in order, from installation on.

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
-#include <QStyleFactory>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -12,6 +11,7 @@
 #include "clock/systemtimesource.h"
 #include "nodisplaymessage.h"
 #include "showmainwindow.h"
+#include "ui/applicationsetup.h"
 #include "ui/fixedframe.h"
 #include "ui/germanqttexts.h"
 #include "ui/tform1.h"
@@ -63,8 +63,7 @@ int main(int argc, char* argv[]) {
         icon.addFile(QStringLiteral(":/icons/%1x%1/apps/org.example.Quindelo.png").arg(size));
     }
     QApplication::setWindowIcon(icon);
-    // The classic, unthemed look.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    quindelo::setUpApplication();
     quindelo::installGermanQtTexts(app);
 
     const QString title = QString::fromStdString(

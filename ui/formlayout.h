@@ -4,9 +4,21 @@
 
 #include <QRect>
 #include <QString>
+#include <variant>
 #include <vector>
 
+#include "buttonpicture.h"
+
+class QLabel;
+
 namespace quindelo {
+
+class Bevel;
+class BitBtn;
+class DigitField;
+class GroupBox;
+class Led;
+class TForm1;
 
 enum class ControlKind { HeadingPanel, GroupBox, Label, DigitField, Led, Button, Bevel };
 
@@ -15,6 +27,12 @@ struct FontStyle {
     bool bold = false;
 };
 
+// The member of the window that holds the control once it is built.
+template <typename Control>
+using MemberOf = Control* TForm1::*;
+using ControlMember = std::variant<MemberOf<QLabel>, MemberOf<GroupBox>, MemberOf<DigitField>,
+                                   MemberOf<Led>, MemberOf<Bevel>, MemberOf<BitBtn>>;
+
 struct ControlPlacement {
     QString name;
     QString parent;  // empty for a control placed directly on the window
@@ -22,7 +40,9 @@ struct ControlPlacement {
     QRect geometry;  // relative to the parent
     QString caption;
     FontStyle font;
-    QString accessibleName = {};  // what a screen reader calls the control, if not its caption
+    QString accessibleName;  // what a screen reader calls the control, if not its caption
+    ControlMember member;
+    ButtonPicture picture = ButtonPicture::Close;  // for a button only
 };
 
 inline constexpr int kFormWidth = 348;

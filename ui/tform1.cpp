@@ -6,13 +6,16 @@
 #include <QScreen>
 #include <QTimer>
 #include <stdexcept>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
-#include "accessiblefactory.h"
 #include "bevel.h"
 #include "bitbtn.h"
 #include "buttonpicture.h"
 #include "clock/umschaltung.h"
 #include "digitfield.h"
+#include "formkeyboard.h"
 #include "formlayout.h"
 #include "formscale.h"
 #include "groupbox.h"
@@ -69,18 +72,16 @@ QWidget* createControl(const ControlPlacement& place, QWidget* parent) {
             return new Led(parent);
         case ControlKind::Bevel:
             return new Bevel(parent);
-        case ControlKind::Button: {
-            const ButtonPicture picture =
-                place.name == QLatin1String("BitBtnAbbrechen")     ? ButtonPicture::Abort
-                : place.name == QLatin1String("BitBtnInformation") ? ButtonPicture::Help
-                                                                   : ButtonPicture::Close;
-            return new BitBtn(place.caption, buttonPicture(picture), parent);
-        }
+        case ControlKind::Button:
+            return new BitBtn(place.caption, buttonPicture(place.picture), parent);
     }
     return nullptr;
 }
 
 }  // namespace
+
+TForm1::TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget* parent)
+    : TForm1(clock, applicationTitle, parent, nullptr) {}
 
 TForm1::TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget* parent,
                QThread* tickThread)
@@ -88,7 +89,6 @@ TForm1::TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       boxes_(this),
       events_(*this, boxes_, clock, applicationTitle.toStdString()) {
-    installAccessibleInterfaces();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quindelo (V2.0)"));
     const qreal scale = formScale(screen());
@@ -96,7 +96,6 @@ TForm1::TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget
     setFixedSize(scaled(QSize(kFormWidth, kFormHeight), scale));
 
     buildControls(scale, tickThread);
-    bindControls();
     connectEvents();
 
     TmrZeitgeber->start(events_.firstTickDelay());
@@ -135,7 +134,27 @@ void TForm1::buildControls(qreal scale, QThread* tickThread) {
             control->resize(control->sizeHint());
         }
         elements_.add(place.name.toStdString(), control);
+        std::visit(
+            [this, control](auto member) {
+                using Control =
+                    std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
+                this->*member = qobject_cast<Control*>(control);
+                Q_ASSERT(this->*member != nullptr);
+            },
+            place.member);
     }
+    for (DigitField* field : {EdtStdAkt, EdtMinAkt, EdtSekAkt}) {
+        field->makeDisplayOnly();
+    }
+    // Drawn like the others, but no valid hour needs it.
+    ShpStd32Prog->setEnabled(false);
+    keyboard_ = std::make_unique<FormKeyboard>(
+        *this,
+        std::vector<QWidget*>{PnlUeberschrift, GrpBoxProgrammierbar, EdtStdProg, EdtMinProg,
+                              EdtSekProg, GrpBoxSystemzeit, EdtStdAkt, EdtMinAkt, EdtSekAkt,
+                              BitBtnAbbrechen, BitBtnInformation, BitBtnSchliessen},
+        std::vector<BitBtn*>{BitBtnAbbrechen, BitBtnInformation, BitBtnSchliessen});
+
     // A timer can only be a child of an object of its own thread.
     TmrZeitgeber = new QTimer(tickThread == nullptr ? this : nullptr);
     if (tickThread != nullptr) {
@@ -147,103 +166,6 @@ void TForm1::buildControls(qreal scale, QThread* tickThread) {
     TmrZeitgeber->setSingleShot(true);
     TmrZeitgeber->setTimerType(Qt::PreciseTimer);
     elements_.add("TmrZeitgeber", TmrZeitgeber);
-}
-
-template <typename Control>
-void TForm1::bind(const char* name, Control*& field) {
-    field = qobject_cast<Control*>(elements_.find(name));
-    Q_ASSERT(field != nullptr);
-}
-
-void TForm1::bindControls() {
-    bind("PnlUeberschrift", PnlUeberschrift);
-    bind("GrpBoxProgrammierbar", GrpBoxProgrammierbar);
-    bind("GrpBoxSystemzeit", GrpBoxSystemzeit);
-    bind("LblStd", LblStd);
-    bind("LblMin", LblMin);
-    bind("LblSek", LblSek);
-    bind("BitBtnAbbrechen", BitBtnAbbrechen);
-    bind("BitBtnInformation", BitBtnInformation);
-    bind("BitBtnSchliessen", BitBtnSchliessen);
-    bind("LblDigitalProg", LblDigitalProg);
-    bind("EdtStdProg", EdtStdProg);
-    bind("LblDP1Prog", LblDP1Prog);
-    bind("EdtMinProg", EdtMinProg);
-    bind("LblDP2Prog", LblDP2Prog);
-    bind("EdtSekProg", EdtSekProg);
-    bind("LblStdProg", LblStdProg);
-    bind("LblMinProg", LblMinProg);
-    bind("LblSekProg", LblSekProg);
-    bind("BvlLinieProg", BvlLinieProg);
-    bind("LblBinaerProg", LblBinaerProg);
-    bind("ShpStd32Prog", ShpStd32Prog);
-    bind("ShpStd16Prog", ShpStd16Prog);
-    bind("ShpStd8Prog", ShpStd8Prog);
-    bind("ShpStd4Prog", ShpStd4Prog);
-    bind("ShpStd2Prog", ShpStd2Prog);
-    bind("ShpStd1Prog", ShpStd1Prog);
-    bind("ShpMin32Prog", ShpMin32Prog);
-    bind("ShpMin16Prog", ShpMin16Prog);
-    bind("ShpMin8Prog", ShpMin8Prog);
-    bind("ShpMin4Prog", ShpMin4Prog);
-    bind("ShpMin2Prog", ShpMin2Prog);
-    bind("ShpMin1Prog", ShpMin1Prog);
-    bind("ShpSek32Prog", ShpSek32Prog);
-    bind("ShpSek16Prog", ShpSek16Prog);
-    bind("ShpSek8Prog", ShpSek8Prog);
-    bind("ShpSek4Prog", ShpSek4Prog);
-    bind("ShpSek2Prog", ShpSek2Prog);
-    bind("ShpSek1Prog", ShpSek1Prog);
-    bind("Lbl32Prog", Lbl32Prog);
-    bind("Lbl16Prog", Lbl16Prog);
-    bind("Lbl8Prog", Lbl8Prog);
-    bind("Lbl4Prog", Lbl4Prog);
-    bind("Lbl2Prog", Lbl2Prog);
-    bind("Lbl1Prog", Lbl1Prog);
-    bind("LblDigitalAkt", LblDigitalAkt);
-    bind("EdtStdAkt", EdtStdAkt);
-    bind("LblDP1Akt", LblDP1Akt);
-    bind("EdtMinAkt", EdtMinAkt);
-    bind("LblDP2Akt", LblDP2Akt);
-    bind("EdtSekAkt", EdtSekAkt);
-    bind("LblStdAkt", LblStdAkt);
-    bind("LblMinAkt", LblMinAkt);
-    bind("LblSekAkt", LblSekAkt);
-    bind("BvlLinieAkt", BvlLinieAkt);
-    bind("LblBinaerAkt", LblBinaerAkt);
-    bind("ShpStd32Akt", ShpStd32Akt);
-    bind("ShpStd16Akt", ShpStd16Akt);
-    bind("ShpStd8Akt", ShpStd8Akt);
-    bind("ShpStd4Akt", ShpStd4Akt);
-    bind("ShpStd2Akt", ShpStd2Akt);
-    bind("ShpStd1Akt", ShpStd1Akt);
-    bind("ShpMin32Akt", ShpMin32Akt);
-    bind("ShpMin16Akt", ShpMin16Akt);
-    bind("ShpMin8Akt", ShpMin8Akt);
-    bind("ShpMin4Akt", ShpMin4Akt);
-    bind("ShpMin2Akt", ShpMin2Akt);
-    bind("ShpMin1Akt", ShpMin1Akt);
-    bind("ShpSek32Akt", ShpSek32Akt);
-    bind("ShpSek16Akt", ShpSek16Akt);
-    bind("ShpSek8Akt", ShpSek8Akt);
-    bind("ShpSek4Akt", ShpSek4Akt);
-    bind("ShpSek2Akt", ShpSek2Akt);
-    bind("ShpSek1Akt", ShpSek1Akt);
-    bind("Lbl32Akt", Lbl32Akt);
-    bind("Lbl16Akt", Lbl16Akt);
-    bind("Lbl8Akt", Lbl8Akt);
-    bind("Lbl4Akt", Lbl4Akt);
-    bind("Lbl2Akt", Lbl2Akt);
-    bind("Lbl1Akt", Lbl1Akt);
-    for (DigitField* field : {EdtStdAkt, EdtMinAkt, EdtSekAkt}) {
-        field->makeDisplayOnly();
-    }
-    // Drawn like the others, but no valid hour needs it.
-    ShpStd32Prog->setEnabled(false);
-
-    tabOrder_ = {PnlUeberschrift, GrpBoxProgrammierbar, EdtStdProg,        EdtMinProg,
-                 EdtSekProg,      GrpBoxSystemzeit,     EdtStdAkt,         EdtMinAkt,
-                 EdtSekAkt,       BitBtnAbbrechen,      BitBtnInformation, BitBtnSchliessen};
 }
 
 void TForm1::connectEvents() {
@@ -358,71 +280,13 @@ void TForm1::onFocusChanged(QWidget* old, QWidget* now) {
 }
 
 bool TForm1::focusNextPrevChild(bool next) {
-    const auto current = std::find(tabOrder_.begin(), tabOrder_.end(), focusWidget());
-    const int count = static_cast<int>(tabOrder_.size());
-    int index = current == tabOrder_.end() ? (next ? -1 : count)
-                                           : static_cast<int>(current - tabOrder_.begin());
-    for (int step = 0; step < count; ++step) {
-        index = (index + (next ? 1 : -1) + count) % count;
-        QWidget* candidate = tabOrder_[index];
-        if (candidate->focusPolicy() & Qt::TabFocus) {
-            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool TForm1::moveFocusAmongChildren(bool forward) {
-    std::vector<QWidget*> children;
-    for (QWidget* control : tabOrder_) {
-        if (control->parentWidget() == this) {
-            children.push_back(control);
-        }
-    }
-    const auto current = std::find(children.begin(), children.end(), focusWidget());
-    if (current == children.end()) {
-        return false;
-    }
-    const int count = static_cast<int>(children.size());
-    const int index = static_cast<int>(current - children.begin());
-    children[(index + (forward ? 1 : -1) + count) % count]->setFocus(Qt::OtherFocusReason);
-    return true;
+    return keyboard_->moveTabFocus(next);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    QWidget* focus = focusWidget();
-    // From a button, the heading panel or a group box; a digit field keeps
-    // the arrow keys to itself or lets them go unused.
-    switch (event->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Up:
-            if (moveFocusAmongChildren(false)) {
-                return;
-            }
-            break;
-        case Qt::Key_Right:
-        case Qt::Key_Down:
-            if (moveFocusAmongChildren(true)) {
-                return;
-            }
-            break;
-        default:
-            break;
+    if (!keyboard_->keyPress(*event)) {
+        QWidget::keyPressEvent(event);
     }
-    // A letter that no field takes presses the button it is underlined on.
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::ShiftModifier;
-    if (qobject_cast<DigitField*>(focus) == nullptr && modifiers == Qt::NoModifier &&
-        event->text().size() == 1) {
-        const QChar letter = event->text().at(0).toLower();
-        for (BitBtn* button : {BitBtnAbbrechen, BitBtnInformation, BitBtnSchliessen}) {
-            if (button->mnemonic() == letter) {
-                button->click();
-                return;
-            }
-        }
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "clock/clockevents.h"
 #include "clock/clockface.h"
@@ -22,6 +22,7 @@ namespace quindelo {
 class Bevel;
 class BitBtn;
 class DigitField;
+class FormKeyboard;
 class GroupBox;
 class Led;
 class TimeSource;
@@ -31,10 +32,8 @@ class TForm1 : public QWidget, public ClockFace {
 
 public:
     // Builds the window with all its controls and arms the timer. Throws
-    // std::runtime_error when no timer can be had. tickThread is for tests: Qt
-    // refuses to start a timer that lives in another (running) thread.
-    TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget* parent = nullptr,
-           QThread* tickThread = nullptr);
+    // std::runtime_error when no timer can be had.
+    TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // One tick; returns the milliseconds until the next one belongs. The
@@ -143,6 +142,11 @@ public:
     QLabel* Lbl1Akt = nullptr;
 
 protected:
+    // The same, with the timer living in tickThread: Qt refuses to start a
+    // timer of another (running) thread, which is how a test gets no timer.
+    TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget* parent,
+           QThread* tickThread);
+
     bool writeText(std::string_view field, std::string_view text) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -150,21 +154,15 @@ protected:
 
 private:
     void buildControls(qreal scale, QThread* tickThread);
-    void bindControls();
     void connectEvents();
-    template <typename Control>
-    void bind(const char* name, Control*& field);
     DigitField* digitField(std::string_view name) const;
     Led* led(std::string_view name) const;
     void onFocusChanged(QWidget* old, QWidget* now);
-    // Moves the focus to the next or previous control placed directly on the
-    // window; false, and nothing moves, when none of them has the focus.
-    bool moveFocusAmongChildren(bool forward);
 
     ModalMessageBoxes boxes_;
     ClockEvents events_;
     ElementDirectory<QObject> elements_;
-    std::vector<QWidget*> tabOrder_;  // every control that can hold the focus, in tab order
+    std::unique_ptr<FormKeyboard> keyboard_;
     bool centred_ = false;
 };
 

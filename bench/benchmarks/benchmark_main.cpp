@@ -5,11 +5,12 @@
 #include <QApplication>
 
 #include "benchsupport.h"
+#include "ui/applicationsetup.h"
 
 int main(int argc, char* argv[]) {
     quindelo::bench::preferOffscreen();
     QApplication app(argc, argv);
-    quindelo::bench::useProgramStyle();
+    quindelo::setUpApplication();
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -1,12 +1,11 @@
-// What the window benchmarks and the repaint count share: the platform and
-// style they run the window with, and waits on the paint counter.
+// What the window benchmarks and the repaint count share: the platform they
+// run the window on, and waits on the paint counter.
 #pragma once
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QString>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -22,11 +21,6 @@ inline void preferOffscreen() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-}
-
-// The look the program itself sets, so that the same style code paints here.
-inline void useProgramStyle() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
 }
 
 // Runs the event loop, waiting for events, for that long.

@@ -28,6 +28,7 @@
 #include "clock/elementname.h"
 #include "settableclock.h"
 #include "simulatedtime.h"
+#include "ui/applicationsetup.h"
 #include "ui/tform1.h"
 
 namespace {
@@ -276,7 +277,7 @@ void printIdle(PaintCounter& recorder, const char* title, int milliseconds) {
 int main(int argc, char* argv[]) {
     quindelo::bench::preferOffscreen();
     QApplication app(argc, argv);
-    quindelo::bench::useProgramStyle();
+    quindelo::setUpApplication();
 
     char* end = nullptr;
     const long ticks = argc > 1 ? std::strtol(argv[1], &end, 10) : 120;

@@ -18,6 +18,17 @@ using namespace quindelo::testing;
 
 Q_DECLARE_METATYPE(TimeOfDay)
 
+namespace {
+
+// The window with its timer in another thread, where Qt will not start it.
+class FormWithTimerElsewhere : public TForm1 {
+public:
+    FormWithTimerElsewhere(const TimeSource& clock, QThread& thread)
+        : TForm1(clock, QStringLiteral("Uhrtest"), nullptr, &thread) {}
+};
+
+}  // namespace
+
 class StartupTest : public QObject {
     Q_OBJECT
 
@@ -141,8 +152,7 @@ void StartupTest::buildingFailsWhenQtRefusesTheTimer() {
     SettableClock clock;
     QTest::ignoreMessage(QtWarningMsg,
                          "QObject::startTimer: Timers cannot be started from another thread");
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                             TForm1(clock, QStringLiteral("Uhrtest"), nullptr, &elsewhere));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, FormWithTimerElsewhere(clock, elsewhere));
     elsewhere.quit();
     QVERIFY(elsewhere.wait(5000));
     // Nothing of the window is left, and nothing was ever shown.

@@ -3,13 +3,14 @@
 #pragma once
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QTest>
 
-#define QUINDELO_UI_TEST_MAIN(TestObject)                                         \
-    int main(int argc, char* argv[]) {                                            \
-        QApplication app(argc, argv);                                             \
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows"))); \
-        TestObject test;                                                          \
-        return QTest::qExec(&test, argc, argv);                                   \
+#include "ui/applicationsetup.h"
+
+#define QUINDELO_UI_TEST_MAIN(TestObject)       \
+    int main(int argc, char* argv[]) {          \
+        QApplication app(argc, argv);           \
+        quindelo::setUpApplication();           \
+        TestObject test;                        \
+        return QTest::qExec(&test, argc, argv); \
     }

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QStyleFactory>
 #include <QTest>
 #include <algorithm>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "clock/colour.h"
 #include "paintcounter.h"
 #include "settableclock.h"
+#include "ui/applicationsetup.h"
 #include "ui/digitfield.h"
 #include "ui/led.h"
 #include "ui/tform1.h"
@@ -123,7 +123,7 @@ private:
 };
 
 void SimulatedDay::initTestCase() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    setUpApplication();
     form_ = std::make_unique<TForm1>(clock_, QStringLiteral("Quindelo"));
     // Something on the exercise board, so that a stray write to it would show.
     form_->EdtStdProg->setText(QStringLiteral("12"));

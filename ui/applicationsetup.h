@@ -1,0 +1,12 @@
+// What the whole application needs before the main window is built: the
+// classic look and the screen-reader interfaces of Quindelo's own controls.
+// The program, its window tests and its benchmarks all start with it, so
+// that they run the same style and accessibility code.
+#pragma once
+
+namespace quindelo {
+
+// Call once the QApplication exists; calling it again does no harm.
+void setUpApplication();
+
+}  // namespace quindelo

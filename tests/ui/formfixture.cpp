@@ -3,13 +3,23 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
+#include <QTimer>
 
 #include "clock/elementname.h"
 #include "clock/umschaltung.h"
 
 namespace quindelo::testing {
 
-FormFixture::FormFixture() : form(std::make_unique<TForm1>(clock, QString::fromLatin1(kTitle))) {}
+FormFixture::FormFixture(Timer timer)
+    : form(std::make_unique<TForm1>(clock, QString::fromLatin1(kTitle))) {
+    if (timer == Timer::Stopped) {
+        form->TmrZeitgeber->stop();
+    }
+}
+
+void FormFixture::runTimer() {
+    form->TmrZeitgeber->start();
+}
 
 FormFixture::~FormFixture() {
     form.reset();

@@ -20,8 +20,15 @@ public:
     // The title the window is built with, and so the error report's caption.
     static constexpr const char* kTitle = "Uhrtest";
 
-    FormFixture();
+    // The window's timer, stopped unless a test is about it: a tick in the
+    // middle of a test would rewrite the system-time panel under it.
+    enum class Timer { Stopped, Running };
+
+    explicit FormFixture(Timer timer = Timer::Stopped);
     ~FormFixture();
+
+    // Starts the stopped timer: the next tick comes within a second.
+    void runTimer();
 
     // Shows the window and waits until it is active, with the focus inside.
     [[nodiscard]] bool show();

@@ -215,6 +215,7 @@ void MessageBoxTest::timerTicksWhileABoxIsOpen_data() {
 void MessageBoxTest::timerTicksWhileABoxIsOpen() {
     QFETCH(QString, kind);
     TForm1& form = *fixture_->form;
+    fixture_->runTimer();
     bool ticked = false;
     fixture_->boxes.whileOpen = [&](QMessageBox&) {
         fixture_->clock.time = {13, 14, 42, 0};
@@ -256,6 +257,7 @@ void MessageBoxTest::errorReportAtEachEntry() {
         fixture_->key(Qt::Key_Tab);
         QCOMPARE(FormFixture::focusName(), QStringLiteral("EdtMinProg"));
     } else {
+        fixture_->runTimer();
         fixture_->clock.failure = "Uhr steht";
         fixture_->boxes.whileOpen = [&](QMessageBox&) { fixture_->clock.failure.clear(); };
         fixture_->clock.time = {1, 2, 3, 0};

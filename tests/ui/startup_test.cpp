@@ -42,7 +42,7 @@ private slots:
 };
 
 void StartupTest::timerIsArmedWhileTheWindowIsBuilt() {
-    FormFixture fixture;
+    FormFixture fixture{FormFixture::Timer::Running};
     const QTimer* timer = fixture.form->TmrZeitgeber;
     QVERIFY(!fixture.form->isVisible());
     QVERIFY(timer->isActive());
@@ -70,7 +70,7 @@ void StartupTest::buildingRunsNoChangeEvent() {
 }
 
 void StartupTest::systemTimePanelShowsEachTickReading() {
-    FormFixture fixture;
+    FormFixture fixture{FormFixture::Timer::Running};
     fixture.clock.time = {23, 59, 59, 999};
     TForm1& form = *fixture.form;
 
@@ -128,7 +128,7 @@ void StartupTest::eachTickArmsTheNextJustPastTheBoundary() {
     QFETCH(TimeOfDay, reading);
     QFETCH(QString, shown);
     QFETCH(int, wait);
-    FormFixture fixture;
+    FormFixture fixture{FormFixture::Timer::Running};
     TForm1& form = *fixture.form;
     fixture.clock.time = {12, 0, 0, 0};
     QTRY_COMPARE_WITH_TIMEOUT(shownTime(form), QStringLiteral("12:00:00"), 2500);

@@ -131,9 +131,6 @@ void FixedFrame::followWindowState() {
             [this](Qt::WindowState state) {
                 if ((state & kLarge) != 0) {
                     liftLimits();
-                } else if (lifted_) {
-                    // The normal size may have come back before the state.
-                    followSize();
                 }
             });
 }
@@ -150,11 +147,7 @@ void FixedFrame::liftLimits() {
 
 void FixedFrame::followSize() {
     const bool large = (window_.windowState() & kLarge) != 0;
-    // The native window takes the state the title bar asks for at once, the
-    // widget only with the compositor's answer, which may come after the
-    // normal size: either one back to normal is enough to fix the size again.
-    const bool askedLarge = (window_.windowHandle()->windowStates() & kLarge) != 0;
-    if (window_.size() == normalSize_ && !(large && askedLarge)) {
+    if (window_.size() == normalSize_ && !large) {
         lifted_ = false;
         window_.setFixedSize(normalSize_);
     } else if (window_.size() != normalSize_ && large && maximise_ == Maximise::Refused) {

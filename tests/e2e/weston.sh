@@ -156,10 +156,18 @@ e2e_wl_check_fixed_border() {
         mousemove --sync $((x + 10)) $((y + 10)) sleep 0.2 \
         mousemove --sync $((x + 60)) $((y + 60)) sleep 0.3 mouseup 1 sleep 0.3 \
         mousemove --sync $((E2E_WESTON_W - 1)) $((E2E_WESTON_H - 1)) || fail "xdotool drag failed"
-    e2e_wl_find "$1-dragged"
-    [ "${E2E_WL_W}x${E2E_WL_H}+$E2E_WL_X+$E2E_WL_Y" = "$before" ] ||
-        fail "dragging the corner of $1 made ${E2E_WL_W}x${E2E_WL_H}+$E2E_WL_X+$E2E_WL_Y of" \
-            "$before (screenshot $E2E_SHOT)"
+    # weston draws the pointer where it last saw it: on a busy machine it can
+    # still stand beside the window in the first screenshot, and would count
+    # as part of it. A window that was resized stays resized.
+    local deadline=$((SECONDS + 3))
+    while :; do
+        e2e_wl_find "$1-dragged"
+        [ "${E2E_WL_W}x${E2E_WL_H}+$E2E_WL_X+$E2E_WL_Y" = "$before" ] && return 0
+        [ $SECONDS -lt $deadline ] || break
+        sleep 0.3
+    done
+    fail "dragging the corner of $1 made ${E2E_WL_W}x${E2E_WL_H}+$E2E_WL_X+$E2E_WL_Y of" \
+        "$before (screenshot $E2E_SHOT)"
 }
 
 # e2e_wl_click_maximise: clicks the maximise button of the window found last.

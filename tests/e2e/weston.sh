@@ -66,9 +66,12 @@ INI
     xdotool windowfocus --sync "$E2E_WESTON_WIN" || fail "could not focus weston's window"
 }
 
+# The screenshot holds the X pointer too, which may rest on one of the two
+# probes; it cannot cover both.
 _e2e_weston_ready() {
-    import -silent -window root -crop 1x1+5+5 +repage "png24:$E2E_DIR/weston-ready.png" 2>/dev/null &&
-        e2e_pixels "$E2E_DIR/weston-ready.png" 0 0 && [ "${E2E_PIXELS[0]}" = "$E2E_WESTON_BG" ]
+    import -silent -window root "png24:$E2E_DIR/weston-ready.png" 2>/dev/null &&
+        e2e_pixels "$E2E_DIR/weston-ready.png" 5 5 600 300 &&
+        { [ "${E2E_PIXELS[0]}" = "$E2E_WESTON_BG" ] || [ "${E2E_PIXELS[1]}" = "$E2E_WESTON_BG" ]; }
 }
 
 # e2e_wl_find NAME: screenshots the output as E2E_DIR/NAME.png (in E2E_SHOT)

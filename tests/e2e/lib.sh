@@ -445,6 +445,29 @@ e2e_check_texts_fit() {
     echo "   both captions and all six digit fields fit"
 }
 
+# e2e_check_minutes_show_08: after 08 was typed into the hours field (its
+# minutes field cropped to min-00.png while it showed 00) and the minutes LED
+# of weight 8 clicked, the minutes field shows the same picture as the hours
+# field. A click into the seconds field first takes the text cursor out of
+# the hours field, so that both are plain "08".
+e2e_check_minutes_show_08() {
+    local deadline=$((SECONDS + 5))
+    xdotool mousemove --sync $((E2E_GEO_X + E2E_PANEL_PROG_X + E2E_FIELD_LEFTS[Sek] + 10)) \
+        $((E2E_GEO_Y + E2E_PANEL_PROG_Y + E2E_FIELD_TOP + 11)) click 1 || fail "xdotool click failed"
+    while :; do
+        e2e_grab fields
+        e2e_crop_field "$E2E_SHOT" Prog Std "$E2E_DIR/std-08.png"
+        e2e_crop_field "$E2E_SHOT" Prog Min "$E2E_DIR/min-after.png"
+        e2e_same_image "$E2E_DIR/std-08.png" "$E2E_DIR/min-after.png" && break
+        [ $SECONDS -lt $deadline ] ||
+            fail "the minutes field does not show what the hours field with 08 shows" \
+                "(crops std-08.png, min-after.png in $E2E_DIR)"
+        sleep 0.2
+    done
+    ! e2e_same_image "$E2E_DIR/min-00.png" "$E2E_DIR/min-after.png" ||
+        fail "the minutes field looks as it did with 00 (crops min-00.png, min-after.png in $E2E_DIR)"
+}
+
 e2e_check_running() {
     kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the program has ended: $1"
     xdotool search --onlyvisible --name "$E2E_TITLE_RE" >/dev/null 2>&1 ||

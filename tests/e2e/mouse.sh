@@ -19,24 +19,8 @@ e2e_click_led Prog Min 8
 e2e_wait_rows Prog 8 8 0
 
 e2e_step "the minutes field follows: it shows the same digits as the typed hours"
-# A click into the seconds field takes the focus, and so the text cursor, out
-# of the hours field; then hours and minutes fields are both plain "08".
 e2e_geometry "$E2E_WIN"
-xdotool mousemove --sync $((E2E_GEO_X + E2E_PANEL_PROG_X + E2E_FIELD_LEFTS[Sek] + 10)) \
-    $((E2E_GEO_Y + E2E_PANEL_PROG_Y + E2E_FIELD_TOP + 11)) click 1 || fail "xdotool click failed"
-deadline=$((SECONDS + 5))
-while :; do
-    e2e_grab fields
-    e2e_crop_field "$E2E_SHOT" Prog Std "$E2E_DIR/std-08.png"
-    e2e_crop_field "$E2E_SHOT" Prog Min "$E2E_DIR/min-after.png"
-    e2e_same_image "$E2E_DIR/std-08.png" "$E2E_DIR/min-after.png" && break
-    [ $SECONDS -lt $deadline ] ||
-        fail "the minutes field does not show what the hours field with 08 shows" \
-            "(crops std-08.png, min-after.png in $E2E_DIR)"
-    sleep 0.2
-done
-! e2e_same_image "$E2E_DIR/min-00.png" "$E2E_DIR/min-after.png" ||
-    fail "the minutes field looks as it did with 00 (crops min-00.png, min-after.png in $E2E_DIR)"
+e2e_check_minutes_show_08
 
 e2e_step "a fast double-click leaves a lit and a dark LED as they were"
 e2e_click_led Prog Min 8 2

@@ -81,21 +81,7 @@ e2e_wait_rows Prog 8 0 0
 e2e_crop_field "$E2E_SHOT" Prog Min "$E2E_DIR/min-00.png"
 e2e_click_led Prog Min 8
 e2e_wait_rows Prog 8 8 0
-# Into the seconds field, so that no text cursor is in hours or minutes.
-xdotool mousemove --sync $((E2E_GEO_X + E2E_PANEL_PROG_X + E2E_FIELD_LEFTS[Sek] + 10)) \
-    $((E2E_GEO_Y + E2E_PANEL_PROG_Y + E2E_FIELD_TOP + 11)) click 1 || fail "xdotool click failed"
-deadline=$((SECONDS + 5))
-while :; do
-    e2e_grab fields
-    e2e_crop_field "$E2E_SHOT" Prog Std "$E2E_DIR/std-08.png"
-    e2e_crop_field "$E2E_SHOT" Prog Min "$E2E_DIR/min-after.png"
-    e2e_same_image "$E2E_DIR/std-08.png" "$E2E_DIR/min-after.png" && break
-    [ $SECONDS -lt $deadline ] ||
-        fail "the minutes field does not show what the hours field with 08 shows (crops in $E2E_DIR)"
-    sleep 0.2
-done
-! e2e_same_image "$E2E_DIR/min-00.png" "$E2E_DIR/min-after.png" ||
-    fail "the minutes field looks as it did with 00 (crops min-00.png, min-after.png in $E2E_DIR)"
+e2e_check_minutes_show_08
 
 e2e_step "Alt+S ends the program, and wine returns its exit code 0"
 wine_activate

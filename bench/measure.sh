@@ -132,7 +132,7 @@ run_one() {
     launch_ms=$(((visible - start + 500) / 1000))
 
     # The focus, as a window manager gives a new window, so that the focused
-    # line edit's caret blinks during the idle window.
+    # line edit's caret blinks, for as long as the program lets it.
     window_focus "$window" >/dev/null
     wait_us=$((visible + 2000000 - $(now_us)))
     ((wait_us > 0)) && sleep "$(printf '%d.%06d' $((wait_us / 1000000)) $((wait_us % 1000000)))"

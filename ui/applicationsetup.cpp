@@ -4,6 +4,7 @@
 #include <QStyleFactory>
 
 #include "accessiblefactory.h"
+#include "caretblinktimeout.h"
 
 namespace quindelo {
 
@@ -11,6 +12,10 @@ void setUpApplication() {
     // The classic, unthemed look.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     installAccessibleInterfaces();
+    if (qApp->findChild<CaretBlinkTimeout*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
+        auto* caret = new CaretBlinkTimeout(CaretBlinkTimeout::kAfterLastInput, qApp);
+        caret->watch(qApp);
+    }
 }
 
 }  // namespace quindelo

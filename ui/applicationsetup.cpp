@@ -13,8 +13,7 @@ void setUpApplication() {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     installAccessibleInterfaces();
     if (qApp->findChild<CaretBlinkTimeout*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
-        auto* caret = new CaretBlinkTimeout(CaretBlinkTimeout::kAfterLastInput, qApp);
-        caret->watch(qApp);
+        new CaretBlinkTimeout(CaretBlinkTimeout::kAfterLastInput, qApp);
     }
 }
 

@@ -32,6 +32,7 @@ CaretBlinkTimeout::CaretBlinkTimeout(std::chrono::milliseconds afterLastInput, Q
     quiet_.setInterval(afterLastInput);
     connect(&quiet_, &QTimer::timeout, this, &CaretBlinkTimeout::holdSteady);
     quiet_.start();
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 CaretBlinkTimeout::~CaretBlinkTimeout() {
@@ -39,10 +40,6 @@ CaretBlinkTimeout::~CaretBlinkTimeout() {
     if (steady_ && !QCoreApplication::closingDown()) {
         blinkAgain();
     }
-}
-
-void CaretBlinkTimeout::watch(QObject* target) {
-    target->installEventFilter(this);
 }
 
 bool CaretBlinkTimeout::eventFilter(QObject* watched, QEvent* event) {

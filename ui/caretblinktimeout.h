@@ -19,15 +19,11 @@ public:
     // GTK's default: ten seconds after the last input.
     static constexpr std::chrono::milliseconds kAfterLastInput{10000};
 
-    // Counts from now. Blinking is the desktop's to give: this only turns it
-    // off while nobody types or clicks, and gives it back after.
-    explicit CaretBlinkTimeout(std::chrono::milliseconds afterLastInput = kAfterLastInput,
-                               QObject* parent = nullptr);
+    // Watches all of the application's input, and counts from now. Blinking
+    // is the desktop's to give: this only turns it off while nobody types or
+    // clicks, and gives it back after.
+    explicit CaretBlinkTimeout(std::chrono::milliseconds afterLastInput, QObject* parent = nullptr);
     ~CaretBlinkTimeout() override;
-
-    // Takes the input that reaches target as the user's; the application
-    // object gives all of it.
-    void watch(QObject* target);
 
     bool steady() const { return steady_; }
 

@@ -66,7 +66,6 @@ void CaretBlinkTimeoutTest::init() {
     fixture_ = std::make_unique<FormFixture>();
     QVERIFY(fixture_->show());
     timeout_ = std::make_unique<CaretBlinkTimeout>(kQuiet);
-    timeout_->watch(qApp);
 }
 
 void CaretBlinkTimeoutTest::cleanup() {

@@ -1,9 +1,11 @@
 // Where every control of the main window sits, how large it is, what it says
 // and in which font, at 96 dots per inch.
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -152,6 +154,7 @@ private slots:
     void cleanup();
 
     void windowIsFixedAndCentred();
+    void windowStaysWhereTheUserPutsIt();
     void controlSitsInItsPlace_data();
     void controlSitsInItsPlace();
     void everyElementNameFindsItsControl();
@@ -186,6 +189,28 @@ void GeometryTest::windowIsFixedAndCentred() {
 
     const QColor heading = form.PnlUeberschrift->palette().color(QPalette::WindowText);
     QCOMPARE(heading, QColor(0x00, 0x00, 0x80));
+}
+
+void GeometryTest::windowStaysWhereTheUserPutsIt() {
+    TForm1& form = *fixture_->form;
+    const QPoint placed(10, 20);
+    form.move(placed);
+    QTRY_COMPARE(form.frameGeometry().topLeft(), placed);
+
+    form.hide();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.frameGeometry().topLeft(), placed);
+
+    form.showMinimized();
+    QTRY_VERIFY(form.isMinimized());
+    form.showNormal();
+    QTRY_VERIFY(!form.isMinimized());
+    // The show event a window system sends as it restores the window.
+    QShowEvent restored;
+    QApplication::sendEvent(&form, &restored);
+    QApplication::processEvents();
+    QCOMPARE(form.frameGeometry().topLeft(), placed);
 }
 
 void GeometryTest::controlSitsInItsPlace_data() {

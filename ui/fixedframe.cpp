@@ -103,6 +103,8 @@ bool FixedFrame::eventFilter(QObject* watched, QEvent* event) {
             followWindowState();
         } else if (event->type() == QEvent::Resize && lifted_) {
             followSize();
+        } else if (event->type() == QEvent::Resize && following_) {
+            holdSize();
         }
     }
     return QObject::eventFilter(watched, event);
@@ -143,6 +145,22 @@ void FixedFrame::liftLimits() {
     normalSize_ = window_.size();
     window_.setMinimumSize(normalSize_);
     window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+// Qt 6.4 kept a configured size within the window's limits itself; from 6.7
+// (here 6.8) it takes on whatever the compositor asks, and weston, 10 as well
+// as 14, offers the corner drag of a fixed window all the same. The size is
+// checked at run time, not by Qt version: a build against 6.4 runs on 6.8.
+void FixedFrame::holdSize() {
+    QMetaObject::invokeMethod(
+        &window_,
+        [this] {
+            const QSize fixed = window_.maximumSize();
+            if (!lifted_ && window_.minimumSize() == fixed && window_.size() != fixed) {
+                window_.resize(fixed);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void FixedFrame::followSize() {

@@ -33,6 +33,7 @@ private:
     void offerNoResizing();
     void followWindowState();
     void liftLimits();
+    void restoreLimits();
     void holdSize();
     void followSize();
 

@@ -62,7 +62,7 @@ private slots:
 
 private:
     // Opens the field's context menu with a right-click and clicks the entry
-    // of that German text, as the user would.
+    // of that text (without its "&"), as the user would.
     void chooseFromContextMenu(DigitField* target, const QString& entry);
 
     DigitField* field(const QString& name) const {
@@ -210,10 +210,10 @@ void DigitFieldTest::contextMenuPasteStopsAtTwoCharacters_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("entry");
     QTest::newRow("English Qt texts") << ""
-                                      << "&Paste";
+                                      << "Paste";
     // What the program shows: it installs Qt's German texts.
     QTest::newRow("German Qt texts") << "de"
-                                     << "Einf&ügen";
+                                     << "Einfügen";
 }
 
 void DigitFieldTest::contextMenuPasteStopsAtTwoCharacters() {
@@ -231,19 +231,8 @@ void DigitFieldTest::contextMenuPasteStopsAtTwoCharacters() {
     fixture_->empty(target);
     QGuiApplication::clipboard()->setText(QStringLiteral("3456"));
 
-    fixture_->click(target, Qt::RightButton);
-    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    QAction* paste = nullptr;
-    for (QAction* action : menu->actions()) {
-        if (action->text().section(QLatin1Char('\t'), 0, 0) == entry) {
-            paste = action;
-        }
-    }
-    QVERIFY2(paste != nullptr, qPrintable(entry));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
-
-    QTRY_COMPARE(target->text(), QStringLiteral("34"));
+    chooseFromContextMenu(target, entry);
+    QCOMPARE(target->text(), QStringLiteral("34"));
     QCOMPARE(fixture_->row("Min"), 34);
 }
 

@@ -72,19 +72,17 @@ source_entry() {
         echo "apt has no deb-src entry; as root this script adds $deb_src_file" >&2
         exit 1
     fi
-    echo "apt has no deb-src entry: adding $deb_src_file for Qt's source"
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$deb_src_file"
-    else
-        cat >"$deb_src_file" <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
+    local entry
+    entry=$(scripts/deb-src-entry.sh)
+    if [ -z "$entry" ]; then
+        echo "apt has no deb entry of this release's main component to take a deb-src entry from;" \
+            "add a deb-src entry by hand" >&2
+        exit 1
     fi
-    apt-get update -qq
+    # The same mirror, suites and keyring as the packages come from.
+    echo "apt has no deb-src entry: adding $deb_src_file for Qt's source"
+    echo "$entry" >"$deb_src_file"
+    apt-get -o DPkg::Lock::Timeout=1200 update -qq
 }
 
 build_qt() {

@@ -2,7 +2,7 @@
 # Cross-builds Quindelo for 64-bit Windows on Debian 12 and leaves in
 # build/windows: quindelo.exe (one static GUI program), the installer
 # quindelo-2.0-setup.exe, the portable quindelo-2.0-win64.zip, and the clock
-# tests as Windows programs (clock-tests/).
+# tests and the tests' probe as Windows programs (clock-tests/).
 #
 # Qt for Windows is built once from Debian's own qt6-base source into a cache
 # folder outside the repository, and reused while its version and options
@@ -161,9 +161,9 @@ rm -rf "$out/stage"
 cmake --install "$out/program" --strip --prefix "$out/stage" >/dev/null
 cp "$out/stage/bin/quindelo.exe" "$out/quindelo.exe"
 
-echo "Building the clock tests for Windows"
+echo "Building the clock tests and the probe for Windows"
 configure_cross "$out/clock-tests" -DCMAKE_BUILD_TYPE=Release -DQUINDELO_WITH_UI=OFF
-cmake --build "$out/clock-tests" -j "$jobs" --target clock_tests
+cmake --build "$out/clock-tests" -j "$jobs" --target clock_tests windowsprobe
 
 echo "Packing quindelo-2.0-win64.zip and quindelo-2.0-setup.exe"
 version=$(sed -n 's/^project(Quindelo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

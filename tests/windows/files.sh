@@ -29,9 +29,9 @@ status=0
 timeout 120 wine "$out/quindelo-2.0-setup.exe" /S '/D=C:\files-check' >"$work/setup.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the installer ended with exit code $status"
 # Debian 12's NSIS stubs are linked without relocations on purpose (its nsis
-# 3.08 carries upstream's patch for NSIS bug 1283: makensis does not keep a
-# stub's relocation table right), so the installer and the uninstaller it
-# writes have none; README.md, "Windows", says what was tried.
+# 3.08 carries upstream's patch for NSIS bug 1283: makensis does not handle a
+# stub's .reloc section), so the installer and the uninstaller it writes have
+# none; README.md, "Windows", says what was tried.
 without_relocations=" quindelo-2.0-setup.exe uninstall.exe "
 for file in "$exe" "$out/quindelo-2.0-setup.exe" "$WINEPREFIX/drive_c/files-check/uninstall.exe"; do
     name=$(basename "$file")

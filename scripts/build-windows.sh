@@ -174,7 +174,7 @@ cp "$out/quindelo.exe" "$zip_dir/"
 cp LICENSE "$zip_dir/LICENSE.txt"
 cp README.md "$zip_dir/README.md"
 (cd "$out/zip" && zip -qr -X "$out/quindelo-$version-win64.zip" "quindelo-$version")
-makensis -V2 -DVERSION="$version" -DEXE="$out/quindelo.exe" -DICON="$out/program/app/quindelo.ico" \
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DEXE="$out/quindelo.exe" -DICON="$out/program/app/quindelo.ico" \
     -DLICENSE="$root/LICENSE" -DREADME="$root/README.md" \
     -DOUTFILE="$out/quindelo-$version-setup.exe" windows/quindelo.nsi
 echo "Done: $out/quindelo.exe, quindelo-$version-setup.exe, quindelo-$version-win64.zip"

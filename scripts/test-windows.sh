@@ -2,7 +2,7 @@
 # Builds the Windows program (scripts/build-windows.sh) and tries it under
 # Wine in Xvfb, as Windows 10: the clock tests as a Windows program, the
 # files' own checks, the program driven from outside, its show states (these
-# two again as Windows 11), the installer.
+# two again as Windows 11), its local time, the installer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build-windows.sh
@@ -31,6 +31,7 @@ run files bash tests/windows/files.sh "$out"
 run clock_tests bash tests/windows/clock_tests.sh "$out/clock-tests/tests/clock/clock_tests.exe"
 run program bash tests/windows/program.sh "$out/quindelo.exe"
 run show_states bash tests/windows/show_states.sh "$out/quindelo.exe"
+run local_time bash tests/windows/local_time.sh "$out/quindelo.exe"
 # The prefix is Windows 10; start-up and show states once more as Windows 11.
 run program_win11 env QUINDELO_WINE_WINDOWS=11 bash tests/windows/program.sh "$out/quindelo.exe"
 run show_states_win11 env QUINDELO_WINE_WINDOWS=11 bash tests/windows/show_states.sh "$out/quindelo.exe"

@@ -12,10 +12,16 @@
 # Usage: local_time.sh QUINDELO_EXE
 if [ -z "${QUINDELO_OWN_MOUNTS:-}" ]; then
     export QUINDELO_OWN_MOUNTS=1
-    if [ "$(id -u)" -eq 0 ]; then
-        exec unshare --mount --propagation private bash "$0" "$@"
-    fi
-    exec unshare --user --map-root-user --mount --propagation private bash "$0" "$@"
+    # As root a mount namespace; otherwise one inside a user namespace.
+    for namespaces in "--mount" "--user --map-root-user --mount"; do
+        # shellcheck disable=SC2086 # the options, one word each
+        if unshare $namespaces --propagation private true 2>/dev/null; then
+            exec unshare $namespaces --propagation private bash "$0" "$@"
+        fi
+    done
+    echo "FAIL: no mount namespace can be made here (as root it needs CAP_SYS_ADMIN, otherwise" \
+        "user namespaces), so Windows' zone cannot be changed under Wine" >&2
+    exit 1
 fi
 . "$(dirname "$0")/winelib.sh"
 

@@ -2,7 +2,7 @@
 # Local time under Wine: the system-time panel shows Windows' own local time
 # (GetLocalTime, which the tests' probe reads beside it), in a half-hour zone,
 # whatever TZ the program finds in its environment, and it follows a change
-# of Windows' zone at the next tick, without a restart.
+# of Windows' zone within a tick or two, without a restart.
 #
 # Wine 8 has no tzutil, and it takes Windows' zone at every reading from the
 # Unix side of the process: TZ, or else /etc/localtime. So the script runs in
@@ -48,6 +48,17 @@ check_windows_time() {
     echo "   GetLocalTime: $windows; date: $(date +%T) $(date +%Z)"
 }
 
+# wait_clock_rows NAME SECONDS: the system-time LEDs show the local time
+# within SECONDS.
+wait_clock_rows() {
+    local deadline=$((SECONDS + $2)) start=$SECONDS
+    until (e2e_check_clock_rows "$1") 2>"$E2E_DIR/rows.log"; do
+        [ $SECONDS -lt $deadline ] || fail "not within $2 s: $(cat "$E2E_DIR/rows.log")"
+        sleep 0.2
+    done
+    echo "   within $((SECONDS - start)) s"
+}
+
 quit() {
     # Each start puts the window in the same place, and xdotool's synced move
     # to where the pointer already is waits for a motion that never comes.
@@ -64,11 +75,12 @@ wine_start 'C:\quindelo.exe'
 sleep 1.2 # the first tick comes within a second of the window
 e2e_check_clock_rows kolkata
 
-e2e_step "Windows' zone becomes St. John's (UTC-3:30 or -2:30): the LEDs follow at the next tick"
+e2e_step "Windows' zone becomes St. John's (UTC-3:30 or -2:30): the running program follows"
 set_zone America/St_Johns
 check_windows_time
-sleep 1.2
-e2e_check_clock_rows st-johns
+# At the next tick as a rule; under load Wine has once given the old zone for
+# one tick more.
+wait_clock_rows st-johns 5
 quit
 
 for zone in Asia/Kolkata CCC-5:30; do

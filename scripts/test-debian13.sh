@@ -32,20 +32,33 @@ version=$(dpkg-parsechangelog -S Version)
 bookworm_deb=build/package/quindelo_${version}_$(dpkg --print-architecture).deb
 if [ -f "$bookworm_deb" ]; then
     echo "Depends: $(dpkg-deb -f "$bookworm_deb" Depends)"
-    # Every library the program and Qt's X11 plugin load must be found
-    # before anything else is installed; then the window must appear.
+    work=$(mktemp -d "${TMPDIR:-/tmp}/quindelo-bookworm-deb.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    mkdir "$work/check"
+    cp "$bookworm_deb" "$work/check/quindelo.deb"
+    # Run in the fresh chroot: the package with its Depends alone; then every
+    # library the program and Qt's X11 plugin load must be found, and under
+    # Xvfb (added after that check) the window must appear.
+    cat >"$work/check/check.sh" <<'EOF'
+set -eu
+apt-get install -y -qq --no-install-recommends /root/check/quindelo.deb >/dev/null
+missing=$(ldd /usr/bin/quindelo /usr/lib/*/qt6/plugins/platforms/libqxcb.so | grep 'not found' || true)
+[ -z "$missing" ] || { echo "libraries not found: $missing" >&2; exit 1; }
+apt-get install -y -qq --no-install-recommends xvfb xauth xdotool >/dev/null
+xvfb-run -a sh -c '
+    quindelo & pid=$!
+    if ! timeout 60 xdotool search --sync --onlyvisible --name "^Quindelo" >/dev/null; then
+        echo "no Quindelo window within 60 s" >&2
+        kill $pid
+        exit 1
+    fi
+    kill $pid'
+echo "the Debian 12 package installs and starts on Debian 13"
+EOF
     # shellcheck disable=SC2016 # $1 is the chroot, in mmdebstrap's hooks
-    scripts/debian13-chroot.sh scratch --include="./$bookworm_deb" \
-        --customize-hook='chroot "$1" sh -c "
-            missing=\$(ldd /usr/bin/quindelo /usr/lib/*/qt6/plugins/platforms/libqxcb.so | grep \"not found\")
-            [ -z \"\$missing\" ] || { echo \"libraries not found: \$missing\" >&2; exit 1; }"' \
-        --customize-hook='chroot "$1" apt-get install -y -qq --no-install-recommends xvfb xauth xdotool >/dev/null' \
-        --customize-hook='chroot "$1" xvfb-run -a sh -c "
-            quindelo & pid=\$!
-            timeout 60 xdotool search --sync --onlyvisible --name \"^Quindelo\" >/dev/null ||
-                { echo \"no Quindelo window within 60 s\" >&2; kill \$pid; exit 1; }
-            echo \"the Debian 12 package runs on trixie: its window appeared\"
-            kill \$pid"' ||
+    scripts/debian13-chroot.sh scratch \
+        --customize-hook="copy-in $work/check /root" \
+        --customize-hook='chroot "$1" sh /root/check/check.sh' ||
         failed+=("Debian 12 package")
 else
     echo "no $bookworm_deb: run scripts/test-package.sh first" >&2

@@ -10,7 +10,8 @@
 # make: builds the chroot once with mmdebstrap into the cache folder
 #   (${XDG_CACHE_HOME:-~/.cache}/quindelo/trixie-chroot), from the archive and
 #   with the keyring this machine's own apt uses; it is built anew when its
-#   package list, the archive or this script's making of it changes.
+#   package list, scripts/deps.sh (whose lists are installed into it), the
+#   archive or this script's making of it changes.
 #   QUINDELO_CHROOT_PACKAGES names extra packages, separated by spaces, to put
 #   in at the making; they are part of the list the stamp covers, so a caller
 #   that needs more (say, a cross toolchain) gets a chroot that has them.
@@ -85,9 +86,12 @@ read -r mirror keyring < <(read_host_archive | head -n 1) ||
 [ "$keyring" = - ] && keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 
 packages=$(printf '%s\n' "${base_packages[@]}" "${extra_packages[@]}" | sort -u | tr '\n' ' ')
-# The stamp says what the chroot was made of; any change makes it anew.
+# The stamp says what the chroot was made of; any change makes it anew. The
+# lists in scripts/deps.sh count too: what it installs stays in the chroot,
+# and a package dropped from them must go, or a test could still lean on it.
 stamp_text="suite=$suite mirror=$mirror packages=$packages
-$(sed -n '/^mmdebstrap_trixie()/,/^}/p; /^make_chroot()/,/^}/p' "$0")"
+$(sed -n '/^mmdebstrap_trixie()/,/^}/p; /^make_chroot()/,/^}/p' "$0")
+$(cat "$tree/scripts/deps.sh")"
 
 # mmdebstrap_trixie TARGET [OPTION...]: mmdebstrap of the suite from the
 # machine's archive, its downloads going to and coming from the cache.

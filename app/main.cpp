@@ -8,6 +8,9 @@
 #include <exception>
 
 #include "applicationtitle.h"
+#ifdef Q_OS_WASM
+#include "browserpage.h"
+#endif
 #include "clock/systemtimesource.h"
 #include "nodisplaymessage.h"
 #include "showmainwindow.h"
@@ -65,6 +68,9 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
     quindelo::setUpApplication();
     quindelo::installGermanQtTexts(app);
+#ifdef Q_OS_WASM
+    quindelo::setUpBrowserPage(app);
+#endif
 
     const QString title = QString::fromStdString(
         quindelo::applicationTitle(QCoreApplication::applicationFilePath().toStdString()));

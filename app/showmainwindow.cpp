@@ -59,6 +59,14 @@ void showMainWindow(QWidget& window) {
     window.show();
 }
 
+#elif defined(Q_OS_WASM)
+
+// Qt shows a browser's first window full-screen, over the whole page; the
+// main window keeps its fixed size and its title bar instead.
+void showMainWindow(QWidget& window) {
+    window.showNormal();
+}
+
 #else
 
 void showMainWindow(QWidget& window) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, or says which line to run.
-# Usage: scripts/deps.sh run|test|bench|windows|build-deps
+# Usage: scripts/deps.sh run|test|bench|windows|build-deps|web|web-host|web-test
 set -euo pipefail
 
 run_packages=(
@@ -34,6 +34,22 @@ windows_packages=(
 build_deps_packages=(
     dpkg-dev mmdebstrap
 )
+# Qt for WebAssembly and the web page, inside the Debian 13 chroot
+# (scripts/build-web.sh); the chroot's own Qt runs Qt's tools.
+web_packages=(
+    cmake ninja-build dpkg-dev xz-utils
+    emscripten binaryen
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+    fonts-liberation
+)
+# On the machine: the chroot and the zip, then the page in a headless Chromium.
+web_host_packages=(
+    mmdebstrap zip
+)
+web_test_packages=(
+    "${web_host_packages[@]}"
+    chromium fonts-liberation fonts-dejavu-core
+)
 bench_packages=(
     "${test_packages[@]}"
     x11-apps
@@ -45,7 +61,10 @@ case "${1:-}" in
     bench) wanted=("${bench_packages[@]}") ;;
     windows) wanted=("${windows_packages[@]}") ;;
     build-deps) wanted=("${build_deps_packages[@]}") ;;
-    *) echo "usage: $0 run|test|bench|windows|build-deps" >&2; exit 2 ;;
+    web) wanted=("${web_packages[@]}") ;;
+    web-host) wanted=("${web_host_packages[@]}") ;;
+    web-test) wanted=("${web_test_packages[@]}") ;;
+    *) echo "usage: $0 run|test|bench|windows|build-deps|web|web-host|web-test" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -59,8 +78,8 @@ done
 if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt-get -o DPkg::Lock::Timeout=1200 update -qq
+    apt-get -o DPkg::Lock::Timeout=1200 install -y -qq --no-install-recommends "${missing[@]}"
 else
     echo "Missing Debian packages. Install them with:" >&2
     echo "  sudo apt-get install ${missing[*]}" >&2

@@ -2,11 +2,17 @@
 
 #include <emscripten.h>
 #include <QApplication>
+#include <QByteArray>
 #include <QFont>
 #include <QFontDatabase>
 #include <QTimer>
 
 namespace quindelo {
+
+void prepareBrowserPage() {
+    // No input-method plugin of that name exists, so Qt uses none.
+    qputenv("QT_IM_MODULE", "none");
+}
 
 void setUpBrowserPage(QApplication& app) {
     for (const auto* file :

@@ -56,6 +56,9 @@ int main(int argc, char* argv[]) {
         quindelo::noDisplayMessage(quindelo::applicationTitle(argc > 0 ? argv[0] : ""),
                                    std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
     qtMessageHandler = qInstallMessageHandler(reportNoDisplay);
+#ifdef Q_OS_WASM
+    quindelo::prepareBrowserPage();
+#endif
     QApplication app(argc, argv);
     qInstallMessageHandler(qtMessageHandler);
     // Wayland finds the icon through the desktop file; the window and the

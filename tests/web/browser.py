@@ -433,6 +433,29 @@ class Session:
         self.mouse("mousePressed", x, y, buttons=1, clicks=1)
         self.mouse("mouseReleased", x, y, buttons=0, clicks=1)
 
+    def drag(self, start, end, steps=8):
+        """Presses at start, moves to end in steps, and releases there."""
+        self.mouse("mouseMoved", *start)
+        self.mouse("mousePressed", *start, buttons=1, clicks=1)
+        for i in range(1, steps + 1):
+            point = [a + (b - a) * i / steps for a, b in zip(start, end)]
+            self.call("Input.dispatchMouseEvent",
+                      {"type": "mouseMoved", "x": point[0], "y": point[1], "button": "left",
+                       "buttons": 1})
+        self.mouse("mouseReleased", *end, buttons=0, clicks=1)
+
+    def move_window_aside(self, title):
+        """Drags a window by its title bar to the bottom of the page, off the
+        main window."""
+        window = self.wait_for_window(title)
+        x, y, w, _ = window["outer"]
+        grip = (x + w / 2, y + (window["client"][1] - y) / 2)
+        main = self.main_window()["outer"]
+        target = (grip[0], grip[1] + (main[1] + main[3] + 10 - y))
+        self.drag(grip, target)
+        self.wait_for(lambda: (self.window_titled(title) or {"outer": [0, 0]})["outer"][1]
+                      >= main[1] + main[3], 10, f'"{title}" moved off the main window')
+
     def click_in_window(self, x, y):
         """A click at x, y of the main window's client area."""
         x0, y0 = self.client_origin()
@@ -508,8 +531,10 @@ class Session:
         return [m for m in self.console() if m[0] in ("error", "exception", "assert")]
 
     def requests_after(self, stamp):
-        """The paths the browser asked the server for after a moment."""
-        return [path for when, path in self.server.requests if when > stamp]
+        """The paths the browser asked the server for after a moment, but
+        the page's icon, which the browser fetches when it likes."""
+        return [path for when, path in self.server.requests
+                if when > stamp and path != "/quindelo.png"]
 
     # --- the end ----------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <exception>
 
 #include "applicationtitle.h"
@@ -75,8 +76,10 @@ int main(int argc, char* argv[]) {
     quindelo::setUpBrowserPage(app);
 #endif
 
-    const QString title = QString::fromStdString(
-        quindelo::applicationTitle(QCoreApplication::applicationFilePath().toStdString()));
+    // A web page has no program file; it names the program as it starts it.
+    const QString programFile = QCoreApplication::applicationFilePath();
+    const QString title = QString::fromStdString(quindelo::applicationTitle(
+        !programFile.isEmpty() ? programFile.toStdString() : std::string(argc > 0 ? argv[0] : "")));
     const quindelo::SystemTimeSource clock;
     std::unique_ptr<quindelo::TForm1> form;
     try {

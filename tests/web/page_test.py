@@ -158,7 +158,9 @@ class Keyboard(PageCase):
 
     def test_a_letter_is_reported_under_the_programs_title(self):
         self.page.key("x")
-        self.close_box("Quindelo")
+        # The title rule leaves the first letter of the program's name as it
+        # is, as for the desktop's program file quindelo.
+        self.close_box("quindelo")
         # The field keeps the rejected text and its row its last pattern.
         self.page.wait_for_row("Std", "Prog", [])
 
@@ -225,8 +227,9 @@ class Mouse(PageCase):
         # Typed 08, the minutes field looks as the click made it.
         page.click_button("Abbrechen")
         page.wait_for_row("Min", "Prog", [])
-        page.key("Tab")
-        page.key("Tab")
+        # From the Abbrechen button back over the seconds to the minutes.
+        page.key("Tab", ["Shift"])
+        page.key("Tab", ["Shift"])
         page.type("08")
         page.key("Tab")
         page.wait_for_row("Min", "Prog", [8])

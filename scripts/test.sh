@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quindelo and runs every test: the clock logic, the window, the real
 # program under Xvfb, the format check, the sanitizer build, the fuzzer and
-# the package, and the Windows program under Wine. Installs missing Debian
+# the package, the Windows program under Wine, and the web page in a headless
+# Chromium (on four cores or more). Installs missing Debian
 # packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,3 +27,13 @@ scripts/test-package.sh
 # The Windows program, cross-built (Qt for Windows is built once into a cache
 # folder, the long step on a fresh machine) and tried under Wine in Xvfb.
 scripts/test-windows.sh
+
+# The web page, built in the Debian 13 chroot (Qt for WebAssembly is built
+# once into a cache folder, the other long step on a fresh machine) and tried
+# in a headless Chromium. From nothing, Qt for Windows and Qt for WebAssembly
+# together do not fit the test command's time on two cores.
+if [ "$(nproc)" -ge 4 ]; then
+    scripts/test-web.sh
+else
+    echo "Skipped the web page (scripts/test-web.sh): with $(nproc) cores, building Qt for WebAssembly as well would take the test command past its time; run it by hand."
+fi

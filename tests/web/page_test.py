@@ -183,6 +183,8 @@ class Keyboard(PageCase):
             page.key("Tab")
         page.type("5")
         page.wait_for_row("Std", "Prog", [4, 1])
+        page.key("a", ["Alt"])
+        page.wait_for_row("Std", "Prog", [])
 
     def test_alt_i_shows_informationen_and_escape_closes_it(self):
         page = self.page
@@ -244,8 +246,7 @@ class Ending(PageCase):
     def test_schliessen_ends_quindelo_and_the_page_offers_a_new_start(self):
         page = self.page
         page.click_button("Schliessen")
-        page.wait_for(lambda: page.message_text() == "Quindelo ist beendet.", 15,
-                      "the page to say that Quindelo has ended")
+        self.ended()
         self.assertIsNone(page.main_window(), "the window is still on the page")
         button = page.evaluate(
             "(() => { const b = document.getElementById('restart');"
@@ -256,6 +257,26 @@ class Ending(PageCase):
         self.fetches_allowed = True
         page.click(button[1], button[2])
         page.wait_for(lambda: page.main_window() is not None, 60, "the main window again")
+
+
+    def ended(self):
+        self.page.wait_for(lambda: self.page.message_text() == "Quindelo ist beendet.", 15,
+                           "the page to say that Quindelo has ended")
+
+    def test_alt_s_ends_quindelo(self):
+        self.page.key("s", ["Alt"])
+        self.ended()
+
+    def test_the_title_bars_close_button_ends_quindelo(self):
+        close = self.page.evaluate(
+            """(() => {
+              const root = document.getElementById('qt-shadow-container').shadowRoot;
+              const buttons = root.querySelectorAll('.title-bar .action-button');
+              const r = buttons[buttons.length - 1].getBoundingClientRect();
+              return [r.x + r.width / 2, r.y + r.height / 2];
+            })()""")
+        self.page.click(*close)
+        self.ended()
 
 
 class NoWebAssembly(PageCase):

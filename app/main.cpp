@@ -5,8 +5,8 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <exception>
+#include <string>
 
 #include "applicationtitle.h"
 #ifdef Q_OS_WASM

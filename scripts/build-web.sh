@@ -108,6 +108,12 @@ inside_build_qt() {
 # unless told otherwise.
 inside_build_program() {
     local dir=$root/build/web-build
+    # A build folder made with another Qt (another cache folder) starts anew.
+    if [ "$(cat "$dir/quindelo-qt" 2>/dev/null)" != "$qt_prefix" ]; then
+        rm -rf "$dir"
+        mkdir -p "$dir"
+        echo "$qt_prefix" >"$dir/quindelo-qt"
+    fi
     "$qt_prefix/bin/qt-cmake" -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
         -DBUILD_TESTING=OFF -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
         "${host_qt[@]}" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log" >&2; exit 1; }

@@ -363,10 +363,12 @@ class Session:
         self.wait_for(lambda: self.window_titled(title) is None, timeout, f'"{title}" to close')
 
     def message_text(self):
-        """The page's own message line, where it shows one."""
+        """The page's own message line, where it shows one (and the page
+        has been read that far)."""
         return self.evaluate(
             "(() => { const m = document.getElementById('message');"
-            " return m.hidden ? null : document.getElementById('message-text').textContent; })()"
+            " const t = document.getElementById('message-text');"
+            " return !m || !t || m.hidden ? null : t.textContent; })()"
         )
 
     # --- pixels -----------------------------------------------------------

@@ -30,8 +30,9 @@ scripts/test-windows.sh
 
 # The web page, built in the Debian 13 chroot (Qt for WebAssembly is built
 # once into a cache folder, the other long step on a fresh machine) and tried
-# in a headless Chromium. From nothing, Qt for Windows and Qt for WebAssembly
-# together do not fit the test command's time on two cores.
+# in a headless Chromium. From nothing on two cores it takes about 17 minutes,
+# which beside the rest of the test command (Qt for Windows is built from
+# nothing too) would not fit its time.
 if [ "$(nproc)" -ge 4 ]; then
     scripts/test-web.sh
 else

@@ -4,7 +4,8 @@ target_sources(quindelo PRIVATE ${PROJECT_SOURCE_DIR}/app/browserpage.cpp)
 
 # A message box's exec() waits in a loop of its own, which the browser's one
 # event loop allows only through Asyncify, which wants the optimiser for size
-# (-Oz: 2 % smaller than -Os, 0.7 % gzipped). The parse error is a C++ exception, thrown and caught inside the program.
+# (-Oz: 2 % smaller than -Os, 0.7 % gzipped). The parse error is a C++
+# exception, thrown and caught inside the program.
 target_compile_options(quindelo_build_options INTERFACE -fexceptions)
 target_link_options(quindelo_build_options INTERFACE -fexceptions)
 target_link_options(quindelo PRIVATE -sASYNCIFY -Oz)

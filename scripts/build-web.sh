@@ -117,7 +117,7 @@ inside_build_program() {
     "$qt_prefix/bin/qt-cmake" -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
         -DBUILD_TESTING=OFF -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
         "${host_qt[@]}" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log" >&2; exit 1; }
-    cmake --build "$dir" -j "$(nproc)" --target quindelo
+    cmake --build "$dir" -j "$(nproc)" --target quindelo_page
 }
 
 if [ "${QUINDELO_WEB_INSIDE:-}" = 1 ]; then

@@ -31,15 +31,16 @@ qt_add_resources(quindelo "liberation_sans"
 )
 
 set(page_dir ${CMAKE_BINARY_DIR}/page)
-add_custom_command(TARGET quindelo POST_BUILD
+set(qt_loader ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms/qtloader.js)
+set(page_icon ${PROJECT_SOURCE_DIR}/data/icons/hicolor/48x48/apps/org.example.Quindelo.png)
+add_custom_command(OUTPUT ${page_dir}/index.html ${page_dir}/qtloader.js ${page_dir}/quindelo.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${page_dir}
-    COMMAND ${CMAKE_COMMAND} -E copy
-        ${CMAKE_CURRENT_LIST_DIR}/index.html
-        $<TARGET_FILE_DIR:quindelo>/quindelo.js
-        $<TARGET_FILE_DIR:quindelo>/quindelo.wasm
-        ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms/qtloader.js
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/index.html ${qt_loader} ${page_dir}
+    COMMAND ${CMAKE_COMMAND} -E copy ${page_icon} ${page_dir}/quindelo.png
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/index.html ${qt_loader} ${page_icon})
+add_custom_target(quindelo_page ALL
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different
+        $<TARGET_FILE_DIR:quindelo>/quindelo.js $<TARGET_FILE_DIR:quindelo>/quindelo.wasm
         ${page_dir}
-    COMMAND ${CMAKE_COMMAND} -E copy
-        ${PROJECT_SOURCE_DIR}/data/icons/hicolor/48x48/apps/org.example.Quindelo.png
-        ${page_dir}/quindelo.png
+    DEPENDS quindelo ${page_dir}/index.html ${page_dir}/qtloader.js ${page_dir}/quindelo.png
     COMMENT "Assembling the web page in ${page_dir}")

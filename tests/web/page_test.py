@@ -78,6 +78,11 @@ class Appearance(PageCase):
             " return h.hidden ? null : h.getBoundingClientRect().top; })()")
         self.assertIsNotNone(hint, "the hint under the window is hidden")
         self.assertGreaterEqual(hint, y + h)
+        # Nothing is kept in the browser.
+        kept = page.evaluate(
+            "(async () => [document.cookie, localStorage.length, sessionStorage.length,"
+            " (await indexedDB.databases()).length])()")
+        self.assertEqual(kept, ["", 0, 0, 0])
 
 
 class HiDpi(PageCase):

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows files as a user gets them: quindelo.exe is a GUI program that
 # imports only DLLs every Windows has, stripped, with its icon (16 to 256
-# pixels), version information and manifest; the zip holds the program, the
-# licence and the README.
+# pixels), version information and manifest; it, the installer and the
+# uninstaller are marked for ASLR; the zip holds the program, the licence and
+# the README.
 # Usage: files.sh BUILD_DIR    (build/windows)
 . "$(dirname "$0")/winelib.sh"
 
@@ -22,6 +23,38 @@ if x86_64-w64-mingw32-objdump -h "$exe" | grep -q '\.debug_'; then
     fail "quindelo.exe still has debugging sections"
 fi
 x86_64-w64-mingw32-objdump -t "$exe" | grep -q 'no symbols' || fail "quindelo.exe still has its symbol table"
+
+e2e_step "the program, the installer and the uninstaller may be moved by ASLR"
+status=0
+timeout 120 wine "$out/quindelo-2.0-setup.exe" /S '/D=C:\files-check' >"$work/setup.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "the installer ended with exit code $status"
+# Debian 12's NSIS stubs are linked without relocations on purpose (its nsis
+# 3.08 carries upstream's patch for NSIS bug 1283: makensis does not handle a
+# stub's .reloc section), so the installer and the uninstaller it writes have
+# none; README.md, "Windows", says what was tried.
+without_relocations=" quindelo-2.0-setup.exe uninstall.exe "
+for file in "$exe" "$out/quindelo-2.0-setup.exe" "$WINEPREFIX/drive_c/files-check/uninstall.exe"; do
+    name=$(basename "$file")
+    [ -f "$file" ] || fail "no $name"
+    headers_of=$(x86_64-w64-mingw32-objdump -p "$file")
+    for flag in DYNAMIC_BASE NX_COMPAT HIGH_ENTROPY_VA; do
+        sed -n '/^DllCharacteristics/,/^Size/p' <<<"$headers_of" | grep -qw "$flag" ||
+            fail "$name: DllCharacteristics lack $flag: $(grep '^DllCharacteristics' <<<"$headers_of")"
+    done
+    # The data directory's entry 5: its address and size.
+    relocations=$(awk '/Base Relocation Directory/ { print $4; exit }' <<<"$headers_of")
+    case "$without_relocations" in
+        *" $name "*)
+            [ "$((16#${relocations:-0}))" -eq 0 ] ||
+                fail "$name now has a relocation table: drop it from the files without one here and in README.md"
+            echo "   $name: DYNAMIC_BASE, NX_COMPAT, HIGH_ENTROPY_VA; no relocation table (Debian's NSIS stubs)"
+            ;;
+        *)
+            [ "$((16#${relocations:-0}))" -gt 0 ] || fail "$name has no relocation table, so ASLR cannot move it"
+            echo "   $name: DYNAMIC_BASE, NX_COMPAT, HIGH_ENTROPY_VA; relocation table of $((16#$relocations)) bytes"
+            ;;
+    esac
+done
 
 e2e_step "it imports only DLLs that come with Windows"
 mapfile -t dlls < <(awk '/DLL Name:/ { print $3 }' <<<"$headers")

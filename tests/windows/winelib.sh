@@ -6,7 +6,11 @@
 #
 # Source it, then call wine_begin NAME. The prefix is copied from a template
 # that wine_template makes once (scripts/test-windows.sh makes it beforehand,
-# so that the scripts need not each boot Wine from nothing).
+# so that the scripts need not each boot Wine from nothing). The prefix is
+# Windows 10, the oldest Windows the program is made for; with
+# QUINDELO_WINE_WINDOWS=11 it is Windows 11. QUINDELO_WINE_PROBE names the
+# tests' probe, windowsprobe.exe (by default the one scripts/build-windows.sh
+# leaves).
 # shellcheck shell=bash
 
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
@@ -20,6 +24,8 @@ export WINEARCH=win64
 # The virtual desktop's size; the Xvfb screen is 1280x1024.
 readonly WINE_DESKTOP_W=1280 WINE_DESKTOP_H=1000
 WINE_SERVER_STARTED=
+WINE_PROBE=${QUINDELO_WINE_PROBE:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." &&
+    pwd)/build/windows/clock-tests/tests/windows/probe/windowsprobe.exe}
 
 # wine_template DIR: makes a Wine prefix in DIR (if there is none yet).
 wine_template() {
@@ -46,6 +52,8 @@ Windows Registry Editor Version 5.00
 EOF
     WINEPREFIX="$dir" wine regedit /S "$dir/quindelo.reg" >>"$dir.log" 2>&1 ||
         fail "regedit failed: $(cat "$dir.log")"
+    # A fresh prefix is Windows 7, which the program is not made for.
+    WINEPREFIX="$dir" wine winecfg /v win10 >>"$dir.log" 2>&1 || fail "winecfg failed: $(cat "$dir.log")"
     WINEPREFIX="$dir" wineserver -w
     touch "$dir/quindelo-template"
 }
@@ -75,6 +83,31 @@ wine_begin() {
     # One server for the whole script: a program started while the server of
     # the one before is still shutting down can hang without a word.
     wineserver -p || fail "wineserver did not start"
+    wine_windows "${QUINDELO_WINE_WINDOWS:-10}"
+}
+
+# wine_windows 10|11: makes the prefix that Windows and checks that a program
+# made for Windows 10 and 11 is told so. Wine 8's winecfg knows no Windows 11;
+# Windows 11 is Windows 10 with build 22000.
+wine_windows() {
+    local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion' version
+    case $1 in
+        10) ;;
+        11)
+            for value in CurrentBuild CurrentBuildNumber; do
+                wine reg add "$key" /v "$value" /d 22000 /f >/dev/null 2>&1 ||
+                    fail "could not set $value in the registry"
+            done
+            ;;
+        *) fail "no such Windows for the tests: $1" ;;
+    esac
+    [ -f "$WINE_PROBE" ] || fail "no probe at $WINE_PROBE"
+    version=$(wine "$WINE_PROBE" version 2>/dev/null | tr -d '\r')
+    echo "   Windows $version (GetVersionEx)"
+    case $1/$version in
+        10/10.0.1[0-9][0-9][0-9][0-9] | 11/10.0.22000) ;;
+        *) fail "GetVersionEx says $version, not Windows $1" ;;
+    esac
 }
 
 # wine_find_window TITLE_RE [SECONDS]: waits for a visible X window of that

@@ -25,6 +25,8 @@
 #   /proc, /sys, /dev, /dev/pts, /dev/shm (for Xvfb, weston and D-Bus), a
 #   fresh /tmp and /run and the apt archives are mounted for the command and
 #   unmounted after it, whatever its outcome. The exit code is COMMAND's.
+#   QUINDELO_CHROOT_BINDS names more of the machine's folders, separated by
+#   spaces, to bind at their own paths (a cache that outlives the chroot).
 # scratch: a throwaway chroot of the suite, from the same archive and download
 #   cache, made with the given mmdebstrap options (say --include and
 #   --customize-hook, whose commands then run in it) and discarded after.
@@ -170,6 +172,10 @@ run_in_chroot() {
     bind "$scratch/run" /run
     bind "$archives" /var/cache/apt/archives
     bind "$tree" "$tree"
+    local extra
+    for extra in ${QUINDELO_CHROOT_BINDS:-}; do
+        bind "$extra" "$extra"
+    done
     bind "$tree/build/debian13" "$tree/build"
     git_dir=$(git -C "$tree" rev-parse --path-format=absolute --git-common-dir 2>/dev/null || true)
     if [ -n "$git_dir" ] && [[ $git_dir != "$tree"/* ]]; then

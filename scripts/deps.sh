@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, or says which line to run.
-# Usage: scripts/deps.sh run|test|bench|windows|build-deps|debian13|llvm
+# Usage: scripts/deps.sh run|test|bench|windows|build-deps|debian13|llvm|web|web-host|web-test
 # (llvm prints the LLVM major version the fuzzer is built with.)
 set -euo pipefail
 
@@ -67,6 +67,22 @@ build_deps_packages=(
 debian13_packages=(
     mmdebstrap debian-archive-keyring dpkg-dev util-linux
 )
+# Qt for WebAssembly and the web page, inside the Debian 13 chroot
+# (scripts/build-web.sh); the chroot's own Qt runs Qt's tools.
+web_packages=(
+    cmake ninja-build dpkg-dev xz-utils
+    emscripten binaryen
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+    fonts-liberation
+)
+# On the machine: the chroot and the zip, then the page in a headless Chromium.
+web_host_packages=(
+    mmdebstrap zip
+)
+web_test_packages=(
+    "${web_host_packages[@]}"
+    chromium fonts-liberation fonts-dejavu-core
+)
 bench_packages=(
     "${test_packages[@]}"
     x11-apps
@@ -79,7 +95,10 @@ case "${1:-}" in
     windows) wanted=("${windows_packages[@]}") ;;
     build-deps) wanted=("${build_deps_packages[@]}") ;;
     debian13) wanted=("${debian13_packages[@]}") ;;
-    *) echo "usage: $0 run|test|bench|windows|build-deps|debian13|llvm" >&2; exit 2 ;;
+    web) wanted=("${web_packages[@]}") ;;
+    web-host) wanted=("${web_host_packages[@]}") ;;
+    web-test) wanted=("${web_test_packages[@]}") ;;
+    *) echo "usage: $0 run|test|bench|windows|build-deps|debian13|llvm|web|web-host|web-test" >&2; exit 2 ;;
 esac
 
 missing=()

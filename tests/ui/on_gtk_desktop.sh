@@ -16,9 +16,12 @@ printf '[Settings]\ngtk-cursor-blink-time=%d\n' "$BLINK_MS" >"$E2E_DIR/config/gt
 e2e_step "$(basename "$1")${2:+ ${*:2}} on it"
 # The session bus address as in the end-to-end runs, for the same reason.
 # GTK's own accessibility bridge, which no Qt window uses, stays out: its
-# start leaks two strings, which fails the LeakSanitizer build.
+# start leaks two strings, which fails the LeakSanitizer build. On Debian 13
+# GTK's theme also keeps fontconfig's and Mesa's GLX allocations to the end,
+# which LeakSanitizer reports as leaks; this run is about the flash time, and
+# the same test binary is leak-checked on the offscreen platform.
 status=0
-QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3 XDG_CONFIG_HOME="$E2E_DIR/config" NO_AT_BRIDGE=1 \
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3 XDG_CONFIG_HOME="$E2E_DIR/config" NO_AT_BRIDGE=1 \
     XDG_RUNTIME_DIR="$E2E_DIR/runtime" DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_DIR/runtime/bus" \
     "$@" >"$E2E_DIR/test.log" 2>&1 || status=$?
 cat "$E2E_DIR/test.log"

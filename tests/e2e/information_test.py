@@ -31,8 +31,9 @@ class Information(unittest.TestCase):
             bx, by, bw, bh = s.geometry(box)
             if by + bh > s.client_geometry()[1]:
                 s.fail(f"the box ({bw}x{bh} at {bx},{by}) still covers the main window")
-            time.sleep(0.5)  # the main window repaints what the box uncovered
-            first = s.check_clock_rows("open-1")
+            # The main window repaints what the box uncovered; its first tick
+            # may not have come yet.
+            first = s.check_clock_rows("open-1", seconds=3)
             time.sleep(1.5)
             if s.check_clock_rows("open-2") == first:
                 s.fail(f"the seconds row shows {first} both times, 1.5 s apart")

@@ -11,6 +11,7 @@ On a failure the session keeps a screenshot of the whole screen and the
 program's output in its folder and prints where; E2E_KEEP=1 keeps it always.
 """
 
+import glob
 import os
 import re
 import select
@@ -192,7 +193,15 @@ class Session:
     # The session's frame: steps, failures, the end.
 
     def __enter__(self):
+        try:
+            self.setup()
+        except BaseException:
+            self.__exit__(*sys.exc_info())
+            raise
         return self
+
+    def setup(self):
+        """What every session of a kind starts with."""
 
     def __exit__(self, kind, value, trace):
         kept = kind is not None or os.environ.get("E2E_KEEP")
@@ -420,6 +429,22 @@ class Session:
         for child in children:
             yield child
             yield from self.windows(child)
+
+    def visible_windows(self):
+        for window in self.windows():
+            try:
+                if window.get_attributes().map_state == X.IsViewable:
+                    yield window
+            except error.XError:
+                continue
+
+    def wait_new_window(self, shown, what, seconds=10):
+        """Waits for a visible window whose id is not in SHOWN (a popup)."""
+        for _ in deadline_loop(seconds):
+            new = [w for w in self.visible_windows() if w.id not in shown]
+            if new:
+                return new[0]
+        self.fail(f"{what} did not appear within {seconds} s")
 
     def find_windows(self, title_re):
         """The visible windows whose title matches."""
@@ -940,6 +965,129 @@ class WaylandSession(Session):
             self.fail(f"the program ended with exit code {self.wait_exit(0)} {after}")
 
 
+WINE_DESKTOP_W, WINE_DESKTOP_H = 1280, 1000
+WINE_REGISTRY = f"""Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]
+"Desktop"="Default"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]
+"Default"="{WINE_DESKTOP_W}x{WINE_DESKTOP_H}"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]
+"Arial"="Liberation Sans"
+"""
+WINE_ENV = {
+    "WINEDEBUG": "-all",
+    # No Mono or Gecko installer, no debugger box; and no menu entries or
+    # file associations written into the host's desktop by the installer.
+    "WINEDLLOVERRIDES": "mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d",
+    "WINEARCH": "win64",
+}
+
+
+def wine_template(prefix):
+    """Makes a Wine prefix at PREFIX, unless one is there: Wine's virtual
+    desktop (so that windows get Windows' own title bar, system menu and
+    buttons), Wine's fonts and an Arial."""
+    if os.path.exists(os.path.join(prefix, "quindelo-template")):
+        return
+    shutil.rmtree(prefix, ignore_errors=True)
+    os.makedirs(prefix)
+    env = dict(os.environ, WINEPREFIX=prefix, **WINE_ENV)
+    with open(prefix + ".log", "wb") as log:
+        def run(*argv):
+            if subprocess.run(argv, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT).returncode:
+                raise Failure(f"{argv[0]} {argv[1]} failed; see {prefix}.log")
+
+        run("wineboot", "-i")
+        # Debian's Wine does not find its own fonts (Tahoma's stand-in, the
+        # system and symbol fonts) unless they are in the prefix.
+        for font in glob.glob("/usr/share/wine/fonts/*"):
+            shutil.copy(font, os.path.join(prefix, "drive_c/windows/Fonts"))
+        with open(os.path.join(prefix, "quindelo.reg"), "w") as f:
+            f.write(WINE_REGISTRY)
+        run("wine", "regedit", "/S", os.path.join(prefix, "quindelo.reg"))
+        run("wineserver", "-w")
+    open(os.path.join(prefix, "quindelo-template"), "w").close()
+
+
+class WineSession(Session):
+    """The Windows program under Wine in the session's Xvfb, in a prefix of
+    the session's own copied from $QUINDELO_WINE_TEMPLATE (made there if
+    missing). In the virtual desktop every Windows top-level window is an X
+    window of its own, its frame drawn by Wine inside it."""
+
+    def setup(self):
+        self.start_xvfb()
+        template = os.environ.get("QUINDELO_WINE_TEMPLATE") or self.path("template")
+        wine_template(template)
+        self.prefix = self.path("prefix")
+        shutil.copytree(template, self.prefix, symlinks=True)
+        self.env.update(WINE_ENV, WINEPREFIX=self.prefix)
+        self.frame_side = self.frame_top = None
+        # One server for the whole session: a program started while the
+        # server of the one before is still shutting down can hang silently.
+        # It stays in the background: its output goes to a file, not to a
+        # pipe that would never end.
+        if self.run(["wineserver", "-p"], log="wineserver.log").returncode:
+            self.fail("wineserver did not start")
+        self.cleanups.append(lambda: self.run(["wineserver", "-k"]))
+
+    def run(self, argv, seconds=None, log=None):
+        """Runs a command in the prefix to its end; its output in the
+        result's stdout, or in the session folder's LOG."""
+        out = open(self.path(log), "wb") if log else subprocess.PIPE
+        try:
+            return subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, stdout=out,
+                                  stderr=subprocess.STDOUT, timeout=seconds)
+        finally:
+            if log:
+                out.close()
+
+    def start(self, argv, seconds=60, log="app.log", env=None):
+        """Starts a command with wine (its exit code is wine's) and waits for
+        the main window."""
+        self.app = self.spawn(["wine", *argv], log, env=env)
+        self.win = self.wait_window(TITLE_RE, seconds, "the main window")
+        self.geo = self.client_geometry()
+        return self.win
+
+    def wait_window(self, title_re, seconds=30, what=None):
+        return super().wait_window(title_re, seconds, what)
+
+    def outer_geometry(self, window):
+        """The window with its frame, as Wine places it in the desktop."""
+        return self.geometry(window)
+
+    def client_geometry(self):
+        """The main window's client area: its X window is the whole Windows
+        window. The frame's widths, taken when the window first shows at its
+        own size, are the same when it is maximised (Windows then moves the
+        side borders off the screen)."""
+        x, y, w, h = self.geometry(self.win)
+        if self.frame_side is None:
+            self.frame_side = (w - WIN_W) // 2
+            self.frame_top = h - WIN_H - self.frame_side
+        return x + self.frame_side, y + self.frame_top, w - 2 * self.frame_side, h - self.frame_top - self.frame_side
+
+    def activate(self, window=None):
+        """A click on the window's title bar (the main window's by default)
+        makes it Windows' active window, which gets the keys."""
+        x, y, w, h = self.outer_geometry(window or self.win)
+        self.click(x + 40, y + self.frame_top // 2 + 1)
+        time.sleep(0.3)
+
+    def keys_to(self, window, *keys):
+        self.activate(window)
+        self.keys(*keys)
+
+    def quit_alt_s(self, seconds=10):
+        self.activate()
+        self.keys("alt+s")
+        self.check_exit(seconds, "after Alt+S")
+
+
 def main():
     """Runs the test file's cases with the program named on the command line
     in PROGRAM (the driver's module attribute)."""
@@ -947,6 +1095,8 @@ def main():
     if len(sys.argv) < 2:
         sys.exit(f"usage: {sys.argv[0]} PROGRAM")
     PROGRAM = sys.argv[1]
+    # Ended from outside (a time limit), a test still ends what it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("ended by SIGTERM"))
     unittest.main(argv=sys.argv[:1], verbosity=2)
 
 

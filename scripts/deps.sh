@@ -13,13 +13,13 @@ run_packages=(
 test_packages=(
     "${run_packages[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang-format
+    clang-format shellcheck
     clang-14 libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick openbox wmctrl
     weston qt6-wayland xwayland
     strace
     libx11-dev libxext-dev
-    python3-pyatspi at-spi2-core dbus-x11
+    python3-xlib python3-pyatspi at-spi2-core dbus-x11
     desktop-file-utils appstream dpkg-dev file
     build-essential debhelper devscripts lintian man-db fonts-liberation2 fonts-dejavu-core xclip
 )

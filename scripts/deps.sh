@@ -15,7 +15,7 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format shellcheck
     clang-14 libclang-rt-14-dev
-    xvfb xdotool x11-utils imagemagick openbox wmctrl
+    xvfb openbox
     weston qt6-wayland xwayland
     strace
     libx11-dev libxext-dev
@@ -26,7 +26,7 @@ test_packages=(
 # The Windows cross-build and its trial under Wine (scripts/build-windows.sh).
 windows_packages=(
     "${test_packages[@]}"
-    ninja-build dpkg-dev zip unzip
+    ninja-build dpkg-dev zip imagemagick
     g++-mingw-w64-x86-64-posix googletest
     nsis wine wine64 fonts-wine icoutils
 )
@@ -36,7 +36,7 @@ build_deps_packages=(
 )
 bench_packages=(
     "${test_packages[@]}"
-    x11-apps
+    x11-apps xdotool x11-utils
 )
 
 case "${1:-}" in

@@ -672,9 +672,10 @@ class Session:
         gx, gy = PANELS[panel]
         return gx + LED_LEFTS[index], gy + LED_TOPS[unit]
 
-    def read_row(self, shot, panel, unit):
-        """The value an LED row shows, read from each cell's centre. A centre
-        neither lit nor dark means the LEDs are not where they belong."""
+    def row_problem(self, shot, panel, unit):
+        """The value an LED row shows, read from each cell's centre, and None;
+        or None and what is wrong: a centre neither lit nor dark means the
+        LEDs are not where they belong, or not drawn yet."""
         value = 0
         for i, weight in enumerate(WEIGHTS):
             x, y = self.led_origin(panel, unit, i)
@@ -682,13 +683,26 @@ class Session:
             if colour == LIT:
                 value += weight
             elif colour != DARK:
-                path = self.keep(shot, "unreadable.png")
-                self.fail(f"LED {unit} {weight} of panel {panel} has the fill #{colour}, "
-                          f"neither lit #{LIT} nor dark #{DARK} (screenshot {path})")
-        return value
+                return None, (f"LED {unit} {weight} of panel {panel} has the fill #{colour}, "
+                              f"neither lit #{LIT} nor dark #{DARK}")
+        return value, None
 
-    def read_rows(self, shot, panel):
-        return tuple(self.read_row(shot, panel, unit) for unit in UNITS)
+    def read_rows(self, shot, panel, strict=True):
+        """The values of the panel's three rows; with STRICT off, None where
+        one cannot be read."""
+        rows = []
+        for unit in UNITS:
+            value, problem = self.row_problem(shot, panel, unit)
+            if problem and strict:
+                self.fail(f"{problem} (screenshot {self.keep(shot, 'unreadable.png')})")
+            if problem:
+                return None
+            rows.append(value)
+        return tuple(rows)
+
+    def _unreadable(self, shot, panel):
+        problem = next(p for _, p in (self.row_problem(shot, panel, u) for u in UNITS) if p)
+        self.fail(f"{problem} (screenshot {self.keep(shot, 'unreadable.png')})")
 
     def wait_rows(self, panel, std, minutes, sek, seconds=5):
         """Screenshots until the panel's rows show these values (None for
@@ -696,9 +710,11 @@ class Session:
         wanted = (std, minutes, sek)
         for _ in deadline_loop(seconds, 0.2):
             shot = self.grab("rows")
-            rows = self.read_rows(shot, panel)
-            if all(w is None or w == r for w, r in zip(wanted, rows)):
+            rows = self.read_rows(shot, panel, strict=False)
+            if rows and all(w is None or w == r for w, r in zip(wanted, rows)):
                 return shot
+        if rows is None:
+            self._unreadable(shot, panel)
         path = self.keep(shot, "rows.png")
         show = ":".join("-" if w is None else str(w) for w in wanted)
         self.fail(f"panel {panel} shows {rows[0]}:{rows[1]}:{rows[2]} in its LEDs after {seconds} s, "
@@ -706,21 +722,27 @@ class Session:
 
     def check_clock_rows(self, name, seconds=0):
         """The system-time LEDs show the local time, at the latest SECONDS
-        from now (before its first tick the panel shows 00:00:00). The ticks
-        land just after each second boundary, but a busy machine may hold a
-        tick or its repaint back: a second counts if a tick within 1.2 s
-        before the screenshot, or during it, saw it. Returns the seconds shown."""
+        from now (before its first tick the panel shows 00:00:00, and a window
+        just uncovered may not be drawn yet). The ticks land just after each
+        second boundary, but a busy machine may hold a tick or its repaint
+        back: a second counts if a tick within 1.2 s before the screenshot,
+        or during it, saw it. Returns the seconds shown."""
         zone = os.environ.get("TZ", "unset")
         for _ in deadline_loop(seconds, 0.2):
             before = time.time()
             shot = self.grab(name)
             after = time.time()
-            shown = "%02d:%02d:%02d" % self.read_rows(shot, "Akt")
+            rows = self.read_rows(shot, "Akt", strict=False)
+            if rows is None:
+                continue
+            shown = "%02d:%02d:%02d" % rows
             accepted = [time.strftime("%H:%M:%S", time.localtime(n))
                         for n in range(int(before) - 2, int(after) + 1) if n + 1 > before - 1.2]
             if shown in accepted:
                 print(f"   system-time LEDs show {shown} (TZ={zone})")
                 return int(shown[-2:])
+        if rows is None:
+            self._unreadable(shot, "Akt")
         self.fail(f"the system-time LEDs show {shown}; the local time (TZ={zone}) was one of "
                   f"{' '.join(accepted)} (screenshot {self.keep(shot, f'{name}.png')})")
 

@@ -52,6 +52,17 @@ class Failure(AssertionError):
     pass
 
 
+# A zone half an hour off UTC, so that showing UTC or a whole-hour error
+# shows as a wrong reading of the system time.
+HALF_HOUR_ZONE = "<+0530>-05:30"
+
+
+def use_time_zone(zone):
+    """The test and every program it starts from now on keep time in ZONE."""
+    os.environ["TZ"] = zone
+    time.tzset()
+
+
 def deadline_loop(seconds, interval=POLL):
     """Yields until SECONDS have passed, at least once, pausing between."""
     end = time.monotonic() + seconds
@@ -417,7 +428,7 @@ class Session:
         for name, kind in (("_NET_WM_NAME", self.atom("UTF8_STRING")), ("WM_NAME", X.AnyPropertyType)):
             value = self.atom_property(window, name, kind)
             if value:
-                return value.decode(errors="replace") if isinstance(value, bytes) else bytes(value).decode(errors="replace")
+                return bytes(value).decode(errors="replace")
         return None
 
     def windows(self, window=None):
@@ -467,7 +478,8 @@ class Session:
             if found:
                 return found[0]
         if self.app and not self.app.running():
-            self.fail(f"the program ended (exit code {self.app.popen.returncode}) before {what or '/' + title_re + '/'} showed")
+            what = what or f"/{title_re}/"
+            self.fail(f"the program ended (exit code {self.app.popen.returncode}) before {what} showed")
         self.fail(f"no visible window matching /{title_re}/ within {seconds} s")
 
     def wait_no_window(self, title_re, seconds=5):
@@ -791,7 +803,8 @@ class Session:
         frame = shot.pixel(gx, gy + 120)
         top = next((y for y in range(gy, gy + 20) if shot.pixel(gx, y) == frame), None)
         if top is None:
-            self.fail(f'no frame line found at the top of the group "{name}" (screenshot {self.keep(shot, "layout.png")})')
+            self.fail(f'no frame line found at the top of the group "{name}" '
+                      f'(screenshot {self.keep(shot, "layout.png")})')
         run = 0
         for x in range(gx + width - 2, gx - 1, -1):
             if shot.pixel(x, top) != frame:
@@ -892,7 +905,8 @@ class WaylandSession(Session):
                         self.weston_win = found[0]
                         break
         else:
-            self.fail(f"weston's desktop did not appear within 10 s")
+            self.fail(f"weston's desktop did not appear within 10 s "
+                      f"(screenshot {self.keep(self.grab_screen(), 'weston-not-ready.png')})")
         # weston follows the X pointer only after it has once entered its
         # window; keys reach it while its window has the X input focus.
         for point in ((1200, 900), (500, 400)):

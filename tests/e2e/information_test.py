@@ -2,7 +2,6 @@
 """Alt+I opens the "Informationen" box; while it is open the system-time
 seconds keep moving behind it; Enter closes it and the program goes on."""
 
-import os
 import time
 import unittest
 
@@ -11,8 +10,7 @@ import driver
 
 class Information(unittest.TestCase):
     def test_box_over_a_running_clock(self):
-        os.environ["TZ"] = "<+0530>-05:30"
-        time.tzset()
+        driver.use_time_zone(driver.HALF_HOUR_ZONE)
         with driver.Session("information") as s:
             s.start_xvfb()
             s.start([driver.PROGRAM])

@@ -41,7 +41,8 @@ class KeyboardAfterBox(unittest.TestCase):
         # The minutes field shows the "-" it was given, the seconds field its "00".
         shot = s.grab("after-report")
         if s.field(shot, "Prog", "Min") == s.field(shot, "Prog", "Sek"):
-            s.fail(f'the minutes field looks like the seconds field\'s "00" (screenshot {s.keep(shot, "after-report.png")})')
+            s.fail(f'the minutes field looks like the seconds field\'s "00" '
+                   f'(screenshot {s.keep(shot, "after-report.png")})')
 
         s.step(f'{setup}: Alt+I, and Enter closes "Informationen"')
         s.keys("alt+i")

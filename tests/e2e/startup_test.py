@@ -3,7 +3,6 @@
 the programmable panel starts dark, the keyboard is in the hours field, and
 two seconds later the system-time LEDs show the local time of day."""
 
-import os
 import time
 import unittest
 
@@ -12,10 +11,7 @@ import driver
 
 class Startup(unittest.TestCase):
     def test_first_seconds(self):
-        # A zone half an hour off UTC, so that showing UTC or a whole-hour
-        # error shows as a wrong reading; the program and this test both get it.
-        os.environ["TZ"] = "<+0530>-05:30"
-        time.tzset()
+        driver.use_time_zone(driver.HALF_HOUR_ZONE)
         with driver.Session("startup") as s:
             s.start_xvfb()
 

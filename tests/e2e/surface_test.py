@@ -30,8 +30,8 @@ class Surface(unittest.TestCase):
 
         found = [
             ("opened for writing",
-             [l for l in calls(r"(open|openat|openat2|creat)\(") if re.search(r"O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND|creat\(", l)
-              and not re.search(r'\("/dev/null"|, "/dev/null"', l)]),
+             [l for l in calls(r"(open|openat|openat2|creat)\(", r'\("/dev/null"|, "/dev/null"')
+              if re.search(r"O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND|creat\(", l)]),
             # Only what succeeded changed the file system; Qt's "make sure the
             # runtime folder exists" is a mkdir that fails with EEXIST.
             ("changed the file system", calls(rf"^[0-9]+ ({CHANGES})\(.*\) += 0$", "memfd:")),
@@ -71,7 +71,11 @@ class Surface(unittest.TestCase):
             # regular file in the trace is always one the program opened itself.
             read_end, write_end = os.pipe()
             with open(s.path("app.log"), "wb") as log:
-                copier = threading.Thread(target=lambda: [log.write(b) for b in iter(lambda: os.read(read_end, 4096), b"")])
+                def copy():
+                    for chunk in iter(lambda: os.read(read_end, 4096), b""):
+                        log.write(chunk)
+
+                copier = threading.Thread(target=copy)
                 copier.start()
                 # LeakSanitizer cannot work under ptrace; a sanitizer build's
                 # other tests look for leaks.
@@ -121,7 +125,8 @@ class Surface(unittest.TestCase):
             if offences:
                 for what, hits in offences:
                     print(f"{what}:\n" + "".join(f"    {h}\n" for h in hits))
-                s.fail(f"{len(offences)} kind(s) of access outside the program's surface (trace in {s.path('all.log')})")
+                s.fail(f"{len(offences)} kind(s) of access outside the program's surface "
+                       f"(trace in {s.path('all.log')})")
 
             # What was allowed, for the record.
             opens = sum(1 for l in lines if re.search(r"^[0-9]+ (open|openat)\(", l))

@@ -61,7 +61,7 @@ class ShowStates(unittest.TestCase):
             s.step("no window beside it, no console window")
             for window in s.windows():
                 name = s.window_name(window)
-                if name and name != driver.TITLE and name != "Default IME" and not fnmatch.fnmatch(name, "*Wine desktop"):
+                if name and name not in (driver.TITLE, "Default IME") and not fnmatch.fnmatch(name, "*Wine desktop"):
                     s.fail(f'a window "{name}" is open beside the program')
             s.quit_alt_s()
 

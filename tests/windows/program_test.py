@@ -29,7 +29,8 @@ class Program(unittest.TestCase):
 
             s.step("the window appears centred by its frame, with its title")
             s.start(["C:\\QUINDELO.EXE"])
-            s.check_centred(s.win, "the window with its frame", screen=(WINE_DESKTOP_W, WINE_DESKTOP_H), seconds=0)
+            # Wine may still be placing it in the first moments after it shows.
+            s.check_centred(s.win, "the window with its frame", screen=(WINE_DESKTOP_W, WINE_DESKTOP_H))
             # The frame is Windows' own, drawn by Wine in the desktop: side
             # borders and a title bar above. (The client's place and size are
             # checked by every LED and field read below, which go by them.)

@@ -88,9 +88,6 @@ class Image:
         rows = [self.rgb[((y + r) * self.width + x) * 3 : ((y + r) * self.width + x + w) * 3] for r in range(h)]
         return Image(w, h, b"".join(rows))
 
-    def row(self, y):
-        return self.rgb[y * self.width * 3 : (y + 1) * self.width * 3]
-
     def __eq__(self, other):
         return (self.width, self.height, self.rgb) == (other.width, other.height, other.rgb)
 

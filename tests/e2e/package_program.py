@@ -10,6 +10,7 @@ exit code 0.
 Usage: package_program.py ROOT FONT_PACKAGE...   (ROOT: the unpacked package)"""
 
 import os
+import re
 import subprocess
 import sys
 import unittest
@@ -20,16 +21,33 @@ ROOT, FONT_ALTERNATIVES = None, []
 
 
 class UnpackedProgram(unittest.TestCase):
+    @staticmethod
+    def font_files(package):
+        """The font files an installed package holds, or None."""
+        listing = subprocess.run(["dpkg-query", "-L", package], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                 text=True)
+        if listing.returncode:
+            return None
+        return [path for path in listing.stdout.split("\n") if path.endswith((".ttf", ".otf"))]
+
     def limit_fonts(self, s, package):
         """fontconfig sees the font files of this package alone."""
-        files = subprocess.run(["dpkg-query", "-L", package], stdout=subprocess.PIPE, text=True)
-        if files.returncode:
+        fonts = self.font_files(package)
+        if fonts is None:
             s.fail(f"the font package {package} is not installed")
+        # A transitional package holds no fonts (Debian 13's fonts-liberation2
+        # only depends on fonts-liberation): those of what it depends on count.
+        if not fonts:
+            depends = subprocess.run(["dpkg-query", "-W", "-f=${Depends}", package], stdout=subprocess.PIPE,
+                                     text=True).stdout
+            for name in (re.split(r"[(|]", d)[0].strip() for d in depends.split(",") if d.strip()):
+                fonts += self.font_files(name) or []
+        if not fonts:
+            s.fail(f"the font package {package} has no font files")
         folder = s.path(f"fonts-{package}")
         os.makedirs(os.path.join(folder, "files"))
-        for path in files.stdout.split("\n"):
-            if path.endswith((".ttf", ".otf")):
-                os.symlink(path, os.path.join(folder, "files", os.path.basename(path)))
+        for path in fonts:
+            os.symlink(path, os.path.join(folder, "files", os.path.basename(path)))
         with open(os.path.join(folder, "fonts.conf"), "w") as f:
             f.write(f"""<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">

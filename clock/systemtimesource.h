@@ -1,6 +1,8 @@
 // The computer's local clock as a TimeSource.
 #pragma once
 
+#include <ctime>
+
 #include "timesource.h"
 
 namespace quindelo {
@@ -11,5 +13,10 @@ public:
     // zone shows at the next reading.
     TimeOfDay now() const override;
 };
+
+// The reading for a local time broken down by the C library and the
+// milliseconds into its second. The date is not read; a leap second
+// (tm_sec 60) reads as the last second of its minute.
+TimeOfDay timeOfDay(const std::tm& local, int milliseconds);
 
 }  // namespace quindelo

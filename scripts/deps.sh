@@ -16,7 +16,7 @@ test_packages=(
     clang-format shellcheck
     clang-14 libclang-rt-14-dev
     xvfb openbox
-    weston qt6-wayland xwayland
+    weston qt6-wayland xwayland qt6-gtk-platformtheme
     strace
     libx11-dev libxext-dev
     python3-xlib python3-pyatspi at-spi2-core dbus-x11

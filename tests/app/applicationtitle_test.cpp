@@ -24,5 +24,23 @@ TEST(ApplicationTitle, NameAfterLastSeparatorCutAtFirstDotLowerCasedAfterFirst) 
     }
 }
 
+// The ends of the range A to Z are letters too; the bytes beside them are not.
+TEST(ApplicationTitle, LowersEveryLetterAToZAfterTheFirst) {
+    const struct {
+        const char* path;
+        const char* title;
+    } kCases[] = {
+        {"/usr/bin/QUIZ", "Quiz"},
+        {"C:\\Spiele\\BAZAAR.EXE", "Bazaar"},
+        {"/usr/bin/AZ", "Az"},
+        {"/usr/bin/ZA", "Za"},
+        {"/usr/bin/XABCDEFGHIJKLMNOPQRSTUVWXYZ", "Xabcdefghijklmnopqrstuvwxyz"},
+        {"/usr/bin/Q@[`{Z", "Q@[`{z"},  // "@" and "[" lie just outside A to Z
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(applicationTitle(c.path), c.title) << c.path;
+    }
+}
+
 }  // namespace
 }  // namespace quindelo

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -119,6 +120,74 @@ TEST(ElementDirectory, FirstAddedOfMatchingNamesWins) {
         EXPECT_EQ(directory.find(c.first), &first);
         EXPECT_EQ(directory.find(c.second), &first);
     }
+}
+
+// A name as a view into a buffer holding exactly its bytes and nothing after
+// them, so that a read past its end is a heap overflow under ASan.
+class ExactBuffer {
+public:
+    explicit ExactBuffer(std::string_view text)
+        : bytes_(std::make_unique<char[]>(text.size())), size_(text.size()) {
+        text.copy(bytes_.get(), size_);
+    }
+    std::string_view view() const { return {bytes_.get(), size_}; }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_;
+};
+
+// Names cut from inside longer texts whose bytes around the cut differ, or
+// match where the names do not: only the bytes inside each view count.
+TEST(ElementName, ComparesOnlyTheBytesInsideTheView) {
+    const struct {
+        std::string_view a;  // the text around the name
+        std::size_t aFrom;
+        std::size_t aSize;
+        std::string_view b;
+        std::size_t bFrom;
+        std::size_t bSize;
+        bool same;
+    } kCases[] = {
+        {"EdtStdProgA", 0, 10, "EdtStdProgB", 0, 10, true},
+        {"xEdtStdProgx", 1, 10, "yedtstdprogy", 1, 10, true},
+        {"ShpSek1Prog16", 0, 11, "ShpSek1Prog32", 0, 11, true},
+        {"EdtStdProg", 0, 9, "EdtStdProx", 0, 9, true},
+        {"EdtStdProg", 0, 0, "EdtStdProg", 10, 0, true},
+        {"EdtStdProgs", 0, 10, "EdtStdProgs", 0, 11, false},  // equal up to the shorter end
+        {"EdtStdProg", 0, 10, "EdtStdProgProg", 0, 14, false},
+        {"EdtStdAktProg", 0, 9, "EdtStdAkt", 0, 9, true},
+        {"EdtStdAktProg", 0, 9, "EdtStdProg", 0, 10, false},
+    };
+    for (const auto& c : kCases) {
+        const std::string_view a = c.a.substr(c.aFrom, c.aSize);
+        const std::string_view b = c.b.substr(c.bFrom, c.bSize);
+        EXPECT_EQ(sameElementName(a, b), c.same) << a << " / " << b;
+        EXPECT_EQ(sameElementName(b, a), c.same) << b << " / " << a;
+        EXPECT_EQ(foldedElementName(a).size(), a.size()) << a;
+
+        const ExactBuffer exactA(a);
+        const ExactBuffer exactB(b);
+        EXPECT_EQ(sameElementName(exactA.view(), exactB.view()), c.same) << a << " / " << b;
+        EXPECT_EQ(foldedElementName(exactA.view()), foldedElementName(a)) << a;
+    }
+}
+
+// The window looks its controls up by views of names built elsewhere.
+TEST(ElementDirectory, FindsByViewsCutFromLongerTexts) {
+    int stdProg = 0;
+    int sek1Akt = 0;
+    ElementDirectory<int> directory;
+    const std::string_view kAdded = "EdtStdProgShpSek1Akt";
+    ASSERT_TRUE(directory.add(kAdded.substr(0, 10), &stdProg));
+    ASSERT_TRUE(directory.add(kAdded.substr(10), &sek1Akt));
+
+    const std::string_view kAsked = "edtstdprogshpsek1aktx";
+    EXPECT_EQ(directory.find(kAsked.substr(0, 10)), &stdProg);
+    EXPECT_EQ(directory.find(kAsked.substr(10, 10)), &sek1Akt);
+    EXPECT_EQ(directory.find(kAsked.substr(0, 9)), nullptr);
+    EXPECT_EQ(directory.find(kAsked.substr(10, 11)), nullptr);
+    EXPECT_EQ(directory.find(ExactBuffer("SHPSEK1AKT").view()), &sek1Akt);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -136,6 +137,33 @@ TEST(ParseInteger, ConversionMessageHoldsTheWholeText) {
             ADD_FAILURE() << "'" << c.text << "' accepted";
         } catch (const ConversionError& error) {
             EXPECT_EQ(error.message(), c.message);
+        }
+    }
+}
+
+// However long the text, the error is the conversion error and its message
+// holds every byte of the text: no other exception, nothing cut.
+TEST(ParseInteger, LongTextGivesTheConversionErrorWithTheWholeText) {
+    using namespace std::string_literals;
+    const std::string kTexts[] = {
+        std::string(34, '7'),  // digits far beyond the 32-bit range
+        "$" + std::string(40, 'F'),
+        std::string(33, ' ') + "q",
+        "1" + std::string(33, 'a'),
+        "12345678901234567890123456789012345678901234567890x",
+        "Größenordnung überschritten: dreiunddreißig Zeichen",  // UTF-8, 54 bytes
+        std::string(35, '1') + "\0"s + "9",
+        std::string(4096, 'z'),
+    };
+    for (const std::string& text : kTexts) {
+        try {
+            parseInteger(text);
+            ADD_FAILURE() << text.size() << " bytes accepted";
+        } catch (const ConversionError& error) {
+            EXPECT_EQ(error.message(), "'" + text + "' ist kein gültiger Integerwert")
+                << text.size() << " bytes";
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << text.size() << " bytes: another error, " << error.what();
         }
     }
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "clock/systemtimesource.h"
 
@@ -66,6 +69,77 @@ TEST(SystemTimeSource, NewTimeZoneShowsAtTheNextReading) {
         EXPECT_TRUE(moved == want || moved == (want + 1) % 1440)
             << c.zone << ": " << before.hours << ':' << before.minutes << " became " << after.hours
             << ':' << after.minutes;
+    }
+}
+
+// Milliseconds into the minute, which every zone in use today shares with UTC.
+int intoMinute(const TimeOfDay& time) {
+    return time.seconds * 1000 + time.milliseconds;
+}
+
+int intoMinute(std::chrono::system_clock::time_point moment) {
+    using namespace std::chrono;
+    return static_cast<int>(duration_cast<milliseconds>(moment.time_since_epoch()).count() % 60000);
+}
+
+// The reading lies between the system clock's own readings just before and
+// after it, to the millisecond. Readings go on until one has come from a
+// moment that a reading with its seconds or its milliseconds stuck at 0 could
+// not match: both readings of the system clock inside one second, neither
+// that second's first millisecond nor the minute's first second.
+TEST(SystemTimeSource, ReadingCarriesTheSecondsAndMillisecondsOfTheSystemClock) {
+    using namespace std::chrono;
+    const SystemTimeSource clock;
+    const auto deadline = steady_clock::now() + seconds(10);
+    bool telling = false;
+    while (!telling && steady_clock::now() < deadline) {
+        const int before = intoMinute(system_clock::now());
+        const TimeOfDay reading = clock.now();
+        const int after = intoMinute(system_clock::now());
+        const int at = intoMinute(reading);
+        if (after < before) {  // a minute began between them
+            EXPECT_TRUE(at >= before || at <= after) << before << " < " << at << " < " << after;
+        } else {
+            EXPECT_TRUE(at >= before && at <= after) << before << " <= " << at << " <= " << after;
+            telling = before / 1000 == after / 1000 && before % 1000 != 0 && before >= 1000;
+        }
+        EXPECT_LT(reading.milliseconds, 1000);
+        EXPECT_GE(reading.milliseconds, 0);
+        if (::testing::Test::HasFailure()) {
+            return;
+        }
+        std::this_thread::sleep_for(milliseconds(1));
+    }
+    EXPECT_TRUE(telling) << "no reading from inside one second in 10 s";
+}
+
+TEST(SystemTimeSource, BrokenDownTimeGivesTheReading) {
+    const struct {
+        int hour;
+        int minute;
+        int second;
+        int milliseconds;
+        TimeOfDay want;
+    } kCases[] = {
+        {0, 0, 0, 0, {0, 0, 0, 0}},           {12, 34, 56, 789, {12, 34, 56, 789}},
+        {23, 59, 58, 999, {23, 59, 58, 999}}, {23, 59, 59, 1, {23, 59, 59, 1}},
+        {23, 59, 60, 500, {23, 59, 59, 500}},  // a leap second
+        {8, 29, 61, 0, {8, 29, 59, 0}},        // the double leap second older C libraries allow
+    };
+    for (const auto& c : kCases) {
+        std::tm local{};
+        local.tm_year = 116;  // the date is not read
+        local.tm_mon = 11;
+        local.tm_mday = 31;
+        local.tm_isdst = 1;
+        local.tm_hour = c.hour;
+        local.tm_min = c.minute;
+        local.tm_sec = c.second;
+        const TimeOfDay got = timeOfDay(local, c.milliseconds);
+        EXPECT_EQ(got.hours, c.want.hours) << c.second;
+        EXPECT_EQ(got.minutes, c.want.minutes) << c.second;
+        EXPECT_EQ(got.seconds, c.want.seconds) << c.second;
+        EXPECT_EQ(got.milliseconds, c.want.milliseconds) << c.second;
     }
 }
 

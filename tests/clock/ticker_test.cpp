@@ -9,6 +9,7 @@ namespace quindelo {
 namespace {
 
 using testing::Board;
+using testing::ShownMessage;
 
 // The sum of a row's lit weights names its lit LEDs exactly, since each value
 // has one binary form.
@@ -185,6 +186,45 @@ TEST(Ticker, NeverTouchesTheProgrammablePanel) {
         EXPECT_EQ(board.face.row("Min", "Prog"), minutesRow);
         EXPECT_EQ(board.face.row("Sek", "Prog"), secondsRow);
     }
+}
+
+// The first tick is armed from a reading of its own, before any tick, and that
+// reading is shown nowhere.
+TEST(Ticker, FirstTickIsArmedJustPastTheNextSecondBoundary) {
+    const struct {
+        int milliseconds;
+        int delay;
+    } kCases[] = {
+        {0, 1000}, {1, 1000}, {500, 502}, {871, 131}, {999, 3},
+    };
+    for (const auto& c : kCases) {
+        Board board;
+        board.clock.time = {17, 42, 13, c.milliseconds};
+        EXPECT_EQ(board.events.firstTickDelay(), c.delay) << c.milliseconds;
+        EXPECT_EQ(board.clock.reads, 1);
+        EXPECT_TRUE(board.face.log.empty()) << c.milliseconds;
+        EXPECT_EQ(board.face.text("EdtSekAkt"), "00");
+    }
+}
+
+// A clock that cannot be read when the first tick is armed still gives that
+// tick, one interval later, and the tick is what reports the failure.
+TEST(Ticker, ClockFailingAtTheFirstReadingStillGivesAOneSecondFirstTick) {
+    Board board;
+    board.clock.failure = "Uhr steht";
+    EXPECT_EQ(board.events.firstTickDelay(), 1000);
+    EXPECT_EQ(board.clock.reads, 1);
+    EXPECT_TRUE(board.face.messages.empty());
+    EXPECT_TRUE(board.face.log.empty());
+
+    EXPECT_EQ(board.events.TmrZeitgeberTimer(), 1000);
+    const std::vector<ShownMessage> want = {{MessageKind::Error, Board::kTitle, "Uhr steht."}};
+    EXPECT_EQ(board.face.messages, want);
+
+    board.clock.failure.clear();
+    board.clock.time = {8, 0, 1, 250};
+    EXPECT_EQ(board.events.TmrZeitgeberTimer(), 752);
+    EXPECT_EQ(board.face.text("EdtSekAkt"), "01");
 }
 
 }  // namespace

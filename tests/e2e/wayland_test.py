@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Natively on a Wayland compositor (weston), with Qt's own title bar: the
-window appears and its seconds tick; its maximise button gives the controls
-at the top left of the whole output in the window's colour and back; a
-refused value opens a box whose maximise button changes nothing; neither
-frame can be dragged larger; the box closes, and Alt+S ends the program with
-exit code 0. The fault was a protocol error and exit code 1 on the maximise
-button."""
+window appears and its seconds tick; its border cannot be dragged, and its
+maximise button gives the controls at the top left of the whole output in
+the window's colour and back, twice, with the border fixed again after each
+restore; a refused value opens a box whose maximise button changes nothing;
+neither frame can be dragged larger; the box closes, and Alt+S ends the
+program with exit code 0. The faults were a protocol error and exit code 1
+on the maximise button, and with Qt 6.8 a border that could be dragged."""
 
 import time
 import unittest
@@ -32,28 +33,32 @@ class Wayland(unittest.TestCase):
             s.check_clock_rows("ticked")
             face = s.grab("face").pixel(4, 70)
 
-            s.step("maximise: the controls at the top left of the whole output")
-            s.wl_click_maximise(s.wl_found)
-            s.wl_check_running("after maximise on the main window")
-            s.wl_wait_size(WESTON_W, WESTON_H, 5)
-            s.wl_main_window()
-            s.wl_check_running("once maximised")
-            s.check_clock_rows("maximised")
-            shot = s.grab("maximised")
-            if s.read_rows(shot, "Prog") != (0, 0, 0):
-                s.fail(f"the exercise board moved (screenshot {s.keep(shot, 'maximised.png')})")
-            for x, y in ((shot.width - 10, shot.height - 10), (shot.width // 2, shot.height - 10)):
-                if shot.pixel(x, y) != face:
-                    s.fail(f"the larger area shows #{shot.pixel(x, y)}, not the window's #{face} "
-                           f"(screenshot {s.keep(shot, 'maximised.png')})")
+            s.step("the border of the fresh window cannot be dragged")
+            s.wl_check_fixed_border(s.wl_found, "the fresh main window")
 
-            s.step("maximise again: back to the fixed size")
-            s.wl_click_maximise(s.wl_found)
-            s.wl_check_running("after restoring the main window")
-            s.wl_wait_size(WIN_W + WL_FRAME_W, WIN_H + WL_FRAME_H, 5)
-            s.wl_main_window()
-            s.check_clock_rows("restored")
-            s.wl_check_fixed_border(s.wl_found, "the main window")
+            for round in ("first", "second"):
+                s.step(f"maximise ({round} time): the controls at the top left of the whole output")
+                s.wl_click_maximise(s.wl_found)
+                s.wl_check_running("after maximise on the main window")
+                s.wl_wait_size(WESTON_W, WESTON_H, 5)
+                s.wl_main_window()
+                s.wl_check_running("once maximised")
+                s.check_clock_rows(f"maximised-{round}")
+                shot = s.grab(f"maximised-{round}")
+                if s.read_rows(shot, "Prog") != (0, 0, 0):
+                    s.fail(f"the exercise board moved (screenshot {s.keep(shot, 'maximised.png')})")
+                for x, y in ((shot.width - 10, shot.height - 10), (shot.width // 2, shot.height - 10)):
+                    if shot.pixel(x, y) != face:
+                        s.fail(f"the larger area shows #{shot.pixel(x, y)}, not the window's #{face} "
+                               f"(screenshot {s.keep(shot, 'maximised.png')})")
+
+                s.step(f"maximise again ({round} time): back to the fixed size and border")
+                s.wl_click_maximise(s.wl_found)
+                s.wl_check_running("after restoring the main window")
+                s.wl_wait_size(WIN_W + WL_FRAME_W, WIN_H + WL_FRAME_H, 5)
+                s.wl_main_window()
+                s.check_clock_rows(f"restored-{round}")
+                s.wl_check_fixed_border(s.wl_found, f"the main window restored the {round} time")
 
             s.step("a refused value opens a box; its maximise button changes nothing")
             # Out of the way first: the title bar dragged until little more

@@ -38,6 +38,8 @@ private slots:
     void tabVisitsSixStopsAndWraps_data();
     void tabVisitsSixStopsAndWraps();
     void tabSelectsTheFieldsTextAClickDoesNot();
+    void tabWithNoFocusedControlStartsAtAnEnd_data();
+    void tabWithNoFocusedControlStartsAtAnEnd();
 
     void leavingAFieldRunsEditExit_data();
     void leavingAFieldRunsEditExit();
@@ -163,6 +165,34 @@ void FocusKeysTest::tabSelectsTheFieldsTextAClickDoesNot() {
     QVERIFY(!form.EdtMinProg->hasSelectedText());
 }
 
+void FocusKeysTest::tabWithNoFocusedControlStartsAtAnEnd_data() {
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QString>("focusAfter");
+    QTest::newRow("Tab to the first stop") << false << "EdtStdProg";
+    QTest::newRow("Shift+Tab to the last stop") << true << "BitBtnSchliessen";
+}
+
+void FocusKeysTest::tabWithNoFocusedControlStartsAtAnEnd() {
+    QFETCH(bool, backwards);
+    QFETCH(QString, focusAfter);
+    TForm1& form = *fixture_->form;
+    // Away from the first stop, so that a Tab that merely went back there
+    // would not pass.
+    tabTo(QStringLiteral("BitBtnInformation"));
+    QApplication::focusWidget()->clearFocus();
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    QCOMPARE(QApplication::activeWindow(), &form);
+
+    // To the window, as the window system delivers it, with no control to take it.
+    QTest::keyClick(form.windowHandle(), Qt::Key_Tab,
+                    backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(FormFixture::focusName(), focusAfter);
+    if (!backwards) {
+        QCOMPARE(form.EdtStdProg->selectedText(), QStringLiteral("00"));
+    }
+    QCOMPARE(pressedButtons(), QStringList());
+}
+
 void FocusKeysTest::leavingAFieldRunsEditExit_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("focusAfter");
@@ -241,8 +271,7 @@ void FocusKeysTest::keepingTheFocusRunsNoEditExit() {
     fixture_->click(form.EdtMinProg);
     fixture_->key(Qt::Key_A, Qt::ControlModifier);
     fixture_->type(QStringLiteral("a"));
-    QStringList boxes{errorBox(QString::fromLatin1(FormFixture::kTitle),
-                               QStringLiteral("'a' ist kein gültiger Integerwert."))};
+    QStringList boxes{notAnIntegerBox(QStringLiteral("a"))};
 
     QWidget other;
     if (what == QLatin1String("Alt+I")) {
@@ -384,10 +413,8 @@ void FocusKeysTest::keysThatPressNothing_data() {
     QTest::newRow("Escape in a field") << "EdtMinProg" << int(Qt::Key_Escape) << "7" << none;
     QTest::newRow("F1 in a field") << "EdtMinProg" << int(Qt::Key_F1) << "7" << none;
     // Typed into the field, where it does not parse.
-    QTest::newRow("letter in a field")
-        << "EdtMinProg" << int(Qt::Key_S) << "7s"
-        << QStringList{errorBox(QString::fromLatin1(FormFixture::kTitle),
-                                QStringLiteral("'7s' ist kein gültiger Integerwert."))};
+    QTest::newRow("letter in a field") << "EdtMinProg" << int(Qt::Key_S) << "7s"
+                                       << QStringList{notAnIntegerBox(QStringLiteral("7s"))};
     QTest::newRow("letter in a read-only field") << "EdtSekAkt" << int(Qt::Key_S) << "00" << none;
     // A field leaves Up and Down to its parents; they move no focus.
     QTest::newRow("Up in a field") << "EdtMinProg" << int(Qt::Key_Up) << "7" << none;

@@ -2,7 +2,7 @@
 # Cross-builds Quindelo for 64-bit Windows on Debian 12 and leaves in
 # build/windows: quindelo.exe (one static GUI program), the installer
 # quindelo-2.0-setup.exe, the portable quindelo-2.0-win64.zip, and the clock
-# tests as Windows programs (clock-tests/).
+# tests and the tests' probe as Windows programs (clock-tests/).
 #
 # Qt for Windows is built once from Debian's own qt6-base source into a cache
 # folder outside the repository, and reused while its version and options
@@ -72,19 +72,17 @@ source_entry() {
         echo "apt has no deb-src entry; as root this script adds $deb_src_file" >&2
         exit 1
     fi
-    echo "apt has no deb-src entry: adding $deb_src_file for Qt's source"
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$deb_src_file"
-    else
-        cat >"$deb_src_file" <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
+    local entry
+    entry=$(scripts/deb-src-entry.sh)
+    if [ -z "$entry" ]; then
+        echo "apt has no deb entry of this release's main component to take a deb-src entry from;" \
+            "add a deb-src entry by hand" >&2
+        exit 1
     fi
-    apt-get update -qq
+    # The same mirror, suites and keyring as the packages come from.
+    echo "apt has no deb-src entry: adding $deb_src_file for Qt's source"
+    echo "$entry" >"$deb_src_file"
+    apt-get -o DPkg::Lock::Timeout=1200 update -qq
 }
 
 build_qt() {
@@ -163,9 +161,9 @@ rm -rf "$out/stage"
 cmake --install "$out/program" --strip --prefix "$out/stage" >/dev/null
 cp "$out/stage/bin/quindelo.exe" "$out/quindelo.exe"
 
-echo "Building the clock tests for Windows"
+echo "Building the clock tests and the probe for Windows"
 configure_cross "$out/clock-tests" -DCMAKE_BUILD_TYPE=Release -DQUINDELO_WITH_UI=OFF
-cmake --build "$out/clock-tests" -j "$jobs" --target clock_tests
+cmake --build "$out/clock-tests" -j "$jobs" --target clock_tests windowsprobe
 
 echo "Packing quindelo-2.0-win64.zip and quindelo-2.0-setup.exe"
 version=$(sed -n 's/^project(Quindelo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -176,7 +174,7 @@ cp "$out/quindelo.exe" "$zip_dir/"
 cp LICENSE "$zip_dir/LICENSE.txt"
 cp README.md "$zip_dir/README.md"
 (cd "$out/zip" && zip -qr -X "$out/quindelo-$version-win64.zip" "quindelo-$version")
-makensis -V2 -DVERSION="$version" -DEXE="$out/quindelo.exe" -DICON="$out/program/app/quindelo.ico" \
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DEXE="$out/quindelo.exe" -DICON="$out/program/app/quindelo.ico" \
     -DLICENSE="$root/LICENSE" -DREADME="$root/README.md" \
     -DOUTFILE="$out/quindelo-$version-setup.exe" windows/quindelo.nsi
 echo "Done: $out/quindelo.exe, quindelo-$version-setup.exe, quindelo-$version-win64.zip"

@@ -9,6 +9,11 @@
 
 #include "clock/systemtimesource.h"
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace quindelo {
 namespace {
 
@@ -48,6 +53,9 @@ int minuteOfDay(const TimeOfDay& time) {
 // Zone strings in the form both C libraries read: a name and the hours to
 // add to the local time to get UTC.
 TEST(SystemTimeSource, NewTimeZoneShowsAtTheNextReading) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows' zone is not TZ; the Wine tests change it";
+#endif
     const struct {
         const char* zone;
         int minutesAhead;  // of UTC
@@ -71,6 +79,27 @@ TEST(SystemTimeSource, NewTimeZoneShowsAtTheNextReading) {
             << ':' << after.minutes;
     }
 }
+
+#ifdef _WIN32
+// Windows' clock goes by the zone set in Windows, whatever TZ says: neither a
+// zone the C runtime reads nor a name it cannot read (which it takes as UTC)
+// moves the reading away from GetLocalTime's.
+TEST(SystemTimeSource, WindowsLocalTimeWhateverTzSays) {
+    const SystemTimeSource clock;
+    for (const char* zone : {"CCC-5:30", "DDD3", "Asia/Kolkata", "America/St_Johns"}) {
+        ZoneSetting setting(zone);
+        SYSTEMTIME windows;
+        GetLocalTime(&windows);
+        const TimeOfDay reading = clock.now();
+        const int moved =
+            ((minuteOfDay(reading) - (windows.wHour * 60 + windows.wMinute)) % 1440 + 1440) % 1440;
+        // A minute may begin between the two readings.
+        EXPECT_TRUE(moved == 0 || moved == 1)
+            << "TZ=" << zone << ": " << reading.hours << ':' << reading.minutes
+            << "; Windows' local time " << windows.wHour << ':' << windows.wMinute;
+    }
+}
+#endif
 
 // Milliseconds into the minute, which every zone in use today shares with UTC.
 int intoMinute(const TimeOfDay& time) {

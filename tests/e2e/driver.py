@@ -1041,6 +1041,8 @@ def wine_template(prefix):
         with open(os.path.join(prefix, "quindelo.reg"), "w") as f:
             f.write(WINE_REGISTRY)
         run("wine", "regedit", "/S", os.path.join(prefix, "quindelo.reg"))
+        # A fresh prefix is Windows 7, which the program is not made for.
+        run("wine", "winecfg", "/v", "win10")
         run("wineserver", "-w")
     open(os.path.join(prefix, "quindelo-template"), "w").close()
 
@@ -1049,7 +1051,14 @@ class WineSession(Session):
     """The Windows program under Wine in the session's Xvfb, in a prefix of
     the session's own copied from $QUINDELO_WINE_TEMPLATE (made there if
     missing). In the virtual desktop every Windows top-level window is an X
-    window of its own, its frame drawn by Wine inside it."""
+    window of its own, its frame drawn by Wine inside it. The prefix is
+    Windows 10, the oldest Windows the program is made for; with
+    QUINDELO_WINE_WINDOWS=11 it is Windows 11. $QUINDELO_WINE_PROBE names the
+    tests' probe, windowsprobe.exe (by default the one build-windows.sh leaves)."""
+
+    PROBE = os.environ.get("QUINDELO_WINE_PROBE") or os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "..",
+        "build/windows/clock-tests/tests/windows/probe/windowsprobe.exe")
 
     def setup(self):
         self.start_xvfb()
@@ -1066,17 +1075,43 @@ class WineSession(Session):
         if self.run(["wineserver", "-p"], log="wineserver.log").returncode:
             self.fail("wineserver did not start")
         self.cleanups.append(lambda: self.run(["wineserver", "-k"]))
+        self.set_windows(os.environ.get("QUINDELO_WINE_WINDOWS", "10"))
 
-    def run(self, argv, seconds=None, log=None):
+    def set_windows(self, windows):
+        """Makes the prefix that Windows (10 or 11) and checks that a program
+        made for Windows 10 and 11 is told so. Wine 8's winecfg knows no
+        Windows 11; Windows 11 is Windows 10 with build 22000."""
+        if windows not in ("10", "11"):
+            self.fail(f"no such Windows for the tests: {windows}")
+        if windows == "11":
+            for value in ("CurrentBuild", "CurrentBuildNumber"):
+                if self.run(["wine", "reg", "add", "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion",
+                             "/v", value, "/d", "22000", "/f"]).returncode:
+                    self.fail(f"could not set {value} in the registry")
+        version = self.probe("version")
+        print(f"   Windows {version} (GetVersionEx)")
+        if not re.fullmatch(r"10\.0\.1\d{4}" if windows == "10" else r"10\.0\.22000", version):
+            self.fail(f"GetVersionEx says {version}, not Windows {windows}")
+
+    def probe(self, *argv):
+        """What the tests' probe answers, as a Windows program with the
+        program's manifest asks Windows."""
+        if not os.path.isfile(self.PROBE):
+            self.fail(f"no probe at {self.PROBE}")
+        return self.run(["wine", self.PROBE, *argv], log="probe.log").stdout.decode(errors="replace").replace(
+            "\r", "").strip()
+
+    def run(self, argv, seconds=None, log="run.log"):
         """Runs a command in the prefix to its end; its output in the
-        result's stdout, or in the session folder's LOG."""
-        out = open(self.path(log), "wb") if log else subprocess.PIPE
-        try:
-            return subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, stdout=out,
-                                  stderr=subprocess.STDOUT, timeout=seconds)
-        finally:
-            if log:
-                out.close()
+        result's stdout (bytes), and in the session folder's LOG. A file, not
+        a pipe: Wine's services, started by the first command, outlive it
+        and would hold a pipe open for ever."""
+        with open(self.path(log), "w+b") as out:
+            run = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, stdout=out,
+                                 stderr=subprocess.STDOUT, timeout=seconds)
+            out.seek(0)
+            run.stdout = out.read()
+        return run
 
     def start(self, argv, seconds=60, log="app.log", env=None):
         """Starts a command with wine (its exit code is wine's) and waits for

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The Windows files as a user gets them: quindelo.exe is a GUI program that
 imports only DLLs every Windows has, stripped, with its icon (16 to 256
-pixels), version information and manifest; the zip holds the program, the
-licence and the README.
+pixels), version information and manifest; it, the installer and the
+uninstaller are marked for ASLR; the zip holds the program, the licence and
+the README.
 
 Usage: files_test.py BUILD_DIR    (build/windows)"""
 
@@ -18,6 +19,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import driver  # noqa: E402
 
 OBJDUMP = "x86_64-w64-mingw32-objdump"
+# Debian 12's NSIS stubs are linked without relocations on purpose (its nsis
+# 3.08 carries upstream's patch for NSIS bug 1283: makensis does not handle a
+# stub's .reloc section), so the installer and the uninstaller it writes have
+# none; README.md, "Windows", says what was tried.
+WITHOUT_RELOCATIONS = ("quindelo-2.0-setup.exe", "uninstall.exe")
 
 
 def output(*argv):
@@ -57,6 +63,37 @@ class Files(unittest.TestCase):
                 s.fail("quindelo.exe still has debugging sections")
             if b"no symbols" not in output(OBJDUMP, "-t", exe):
                 s.fail("quindelo.exe still has its symbol table")
+
+            s.step("the program, the installer and the uninstaller may be moved by ASLR")
+            status = s.run(["wine", os.path.join(out, "quindelo-2.0-setup.exe"), "/S", "/D=C:\\files-check"],
+                           seconds=120, log="setup.log").returncode
+            if status != 0:
+                s.fail(f"the installer ended with exit code {status}")
+            for path in (exe, os.path.join(out, "quindelo-2.0-setup.exe"),
+                         os.path.join(s.prefix, "drive_c/files-check/uninstall.exe")):
+                name = os.path.basename(path)
+                if not os.path.isfile(path):
+                    s.fail(f"no {name}")
+                file_headers = output(OBJDUMP, "-p", path).decode(errors="replace")
+                characteristics = re.search(r"^DllCharacteristics.*?^Size", file_headers, re.M | re.S)
+                for flag in ("DYNAMIC_BASE", "NX_COMPAT", "HIGH_ENTROPY_VA"):
+                    if not characteristics or not re.search(rf"\b{flag}\b", characteristics.group(0)):
+                        s.fail(f"{name}: DllCharacteristics lack {flag}: "
+                               f"{re.findall(r'^DllCharacteristics.*', file_headers, re.M)}")
+                # The data directory's entry 5: its address and size.
+                entry = re.search(r"^Entry 5 \S+ (\S+) Base Relocation Directory", file_headers, re.M)
+                relocations = int(entry.group(1), 16) if entry else 0
+                if name in WITHOUT_RELOCATIONS:
+                    if relocations:
+                        s.fail(f"{name} now has a relocation table: drop it from the files without one here "
+                               "and in README.md")
+                    print(f"   {name}: DYNAMIC_BASE, NX_COMPAT, HIGH_ENTROPY_VA; no relocation table "
+                          "(Debian's NSIS stubs)")
+                else:
+                    if not relocations:
+                        s.fail(f"{name} has no relocation table, so ASLR cannot move it")
+                    print(f"   {name}: DYNAMIC_BASE, NX_COMPAT, HIGH_ENTROPY_VA; relocation table of "
+                          f"{relocations} bytes")
 
             s.step("it imports only DLLs that come with Windows")
             dlls = re.findall(r"DLL Name: (\S+)", headers)

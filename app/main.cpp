@@ -6,8 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "applicationtitle.h"
+#ifdef Q_OS_WASM
+#include "browserpage.h"
+#endif
 #include "clock/systemtimesource.h"
 #include "nodisplaymessage.h"
 #include "showmainwindow.h"
@@ -53,6 +57,9 @@ int main(int argc, char* argv[]) {
         quindelo::noDisplayMessage(quindelo::applicationTitle(argc > 0 ? argv[0] : ""),
                                    std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
     qtMessageHandler = qInstallMessageHandler(reportNoDisplay);
+#ifdef Q_OS_WASM
+    quindelo::prepareBrowserPage();
+#endif
     QApplication app(argc, argv);
     qInstallMessageHandler(qtMessageHandler);
     // Wayland finds the icon through the desktop file; the window and the
@@ -65,9 +72,14 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
     quindelo::setUpApplication();
     quindelo::installGermanQtTexts(app);
+#ifdef Q_OS_WASM
+    quindelo::setUpBrowserPage(app);
+#endif
 
-    const QString title = QString::fromStdString(
-        quindelo::applicationTitle(QCoreApplication::applicationFilePath().toStdString()));
+    // A web page has no program file; it names the program as it starts it.
+    const QString programFile = QCoreApplication::applicationFilePath();
+    const QString title = QString::fromStdString(quindelo::applicationTitle(
+        !programFile.isEmpty() ? programFile.toStdString() : std::string(argc > 0 ? argv[0] : "")));
     const quindelo::SystemTimeSource clock;
     std::unique_ptr<quindelo::TForm1> form;
     try {

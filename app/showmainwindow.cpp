@@ -59,6 +59,22 @@ void showMainWindow(QWidget& window) {
     window.show();
 }
 
+#elif defined(Q_OS_WASM)
+
+// Qt shows a browser's first window full-screen, over the whole page; the
+// main window keeps its fixed size and its title bar instead. Qt gives the
+// window's canvas the page's keyboard focus only on activation, and the
+// activation finds the field that has the focus not yet visible and moves the
+// focus on to the next one; the field gets it back.
+void showMainWindow(QWidget& window) {
+    QWidget* focus = window.focusWidget();
+    window.showNormal();
+    window.activateWindow();
+    if (focus != nullptr) {
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
 #else
 
 void showMainWindow(QWidget& window) {

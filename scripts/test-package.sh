@@ -92,14 +92,19 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 program=$root/usr/bin/quindelo
 # Control-flow protection needs the C start files built for it as well;
-# Debian 12's are not, so no program linked here can carry the mark.
-cet_options=(--nocfprotection)
+# Debian 12's and 13's are not, so no program linked here can carry the mark.
+hardening_options=(--nocfprotection)
 if grep -q 'IBT' <<<"$(readelf -n "$(gcc -print-file-name=Scrt1.o)")"; then
-    cet_options=()
+    hardening_options=()
+fi
+# Branch protection (BTI and PAC) is AArch64's; Debian 13's hardening-check
+# asks for it on every architecture, Debian 12's knows no such check.
+if [ "$arch" != arm64 ] && grep -q -- --nobranchprotection <<<"$(hardening-check --help 2>&1)"; then
+    hardening_options+=(--nobranchprotection)
 fi
 # Fortify shows in the binary only where a call's buffer size is known when
 # compiling; every compile command is checked for it instead.
-hardening-check --nofortify "${cet_options[@]}" "$program" || fail "hardening-check failed"
+hardening-check --nofortify "${hardening_options[@]}" "$program" || fail "hardening-check failed"
 compiles=$(grep -E '/c\+\+ .* -c [^ ]+\.cpp$' "$work/build.log" || true)
 [ -n "$compiles" ] || fail "no compile commands in the build log"
 # Stack-clash probes appear only in functions with a frame larger than a
@@ -124,10 +129,16 @@ dpkg-deb -f "$deb" Package Version Architecture Section Depends Recommends Built
 [ "$(dpkg-deb -f "$deb" Package)" = quindelo ] || fail "the package is not named quindelo"
 [ -n "$(dpkg-deb -f "$deb" Section)" ] || fail "the package has no Section"
 depends=$(dpkg-deb -f "$deb" Depends)
-# dpkg-shlibdeps must have seen the Qt libraries the binary links.
-for library in libqt6core6 libqt6gui6 libqt6widgets6; do
-    grep -Eq "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends lacks $library: $depends"
+# dpkg-shlibdeps must have seen the Qt libraries the binary links, under
+# the release's own package names (libqt6core6 on Debian 12, libqt6core6t64
+# on 13).
+for library in libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
+    grep -q "(NEEDED).*\[$library\]" <<<"$(readelf -d "$program")" || fail "usr/bin/quindelo does not link $library"
+    owner=$(dpkg -S "$(readlink -f "$(ldconfig -p | awk -v lib="$library" '$1 == lib { print $NF; exit }')")" | cut -d: -f1)
+    [ -n "$owner" ] || fail "no installed package holds $library"
+    grep -Eq "(^|, )$owner( |,|$)" <<<"$depends" || fail "Depends lacks $owner (for $library): $depends"
 done
+echo "Depends names the packages of the Qt libraries it links: $(grep -Eo 'libqt6[a-z]*6[a-z0-9]*' <<<"$depends" | sort -u | tr '\n' ' ')"
 font_alternatives=$(tr ',' '\n' <<<"$depends" | grep 'fonts-liberation' | tr '|' '\n' | awk '{ print $1 }')
 [ -n "$font_alternatives" ] || fail "Depends names no metric-compatible Arial: $depends"
 if grep -q translations <<<"$(dpkg-deb -f "$deb" Recommends Suggests)"; then

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Quindelo and runs every test: the clock logic, the window, the real
 # program under Xvfb, the format check, the sanitizer build, the fuzzer and
-# the package, and the Windows program under Wine. Installs missing Debian
-# packages first.
+# the package, the Windows program under Wine, all but the Windows part
+# again on Debian 13 in a chroot, and the web page in a headless Chromium (on
+# four cores or more). Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -26,3 +27,18 @@ scripts/test-package.sh
 # The Windows program, cross-built (Qt for Windows is built once into a cache
 # folder, the long step on a fresh machine) and tried under Wine in Xvfb.
 scripts/test-windows.sh
+
+# The same build and tests on Debian 13, in a trixie chroot made once into
+# the cache folder, and the package above installed there.
+scripts/test-debian13.sh
+
+# The web page, built in the Debian 13 chroot (Qt for WebAssembly is built
+# once into a cache folder, the other long step on a fresh machine) and tried
+# in a headless Chromium. From nothing on two cores it takes about 17 minutes,
+# which beside the rest of the test command (Qt for Windows is built from
+# nothing too) would not fit its time.
+if [ "$(nproc)" -ge 4 ]; then
+    scripts/test-web.sh
+else
+    echo "Skipped the web page (scripts/test-web.sh): with $(nproc) cores, building Qt for WebAssembly as well would take the test command past its time; run it by hand."
+fi

@@ -1,0 +1,29 @@
+#include "browserpage.h"
+
+#include <emscripten.h>
+#include <QApplication>
+#include <QByteArray>
+#include <QFont>
+#include <QFontDatabase>
+#include <QTimer>
+
+namespace quindelo {
+
+void prepareBrowserPage() {
+    // No input-method plugin of that name exists, so Qt uses none.
+    qputenv("QT_IM_MODULE", "none");
+}
+
+void setUpBrowserPage(QApplication& app) {
+    for (const auto* file :
+         {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"}) {
+        QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+    }
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    // From the event loop rather than inside the close that asked to quit,
+    // so that the runtime's exit unwinds no handler of Qt's.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
+                     [] { QTimer::singleShot(0, [] { emscripten_force_exit(0); }); });
+}
+
+}  // namespace quindelo

@@ -1,0 +1,19 @@
+// What the program does differently when it runs as a web page.
+#pragma once
+
+class QApplication;
+
+namespace quindelo {
+
+// Before the application object: keys reach the window as key events, as on
+// the desktop, and not through Qt's text-input element for browsers, whose
+// typed text never reached a field in Chromium (Qt 6.8.2).
+void prepareBrowserPage();
+
+// Lets Liberation Sans, built into the program, stand in for Arial, which the
+// browser does not lend to the page; and ends the program, so that the page
+// can say so, once the application is told to quit (Qt's event loop never
+// returns from exec() in a browser).
+void setUpBrowserPage(QApplication& app);
+
+}  // namespace quindelo

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Builds Quindelo as a web page, from the same source, and leaves in
+# build/web: index.html, quindelo.js and quindelo.wasm, Qt's loader
+# qtloader.js, the icon quindelo.png, and quindelo-2.0-web.zip of them.
+#
+# The build runs in the Debian 13 chroot (scripts/debian13-chroot.sh), whose
+# emscripten and qt6-base source make Qt for WebAssembly. Qt is built once
+# into a cache folder outside the repository and reused while its version and
+# options match. Root only, for the chroot.
+#
+# Usage: scripts/build-web.sh [qt]    ("qt": stop after Qt's build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/quindelo
+qt_version=6.8.2
+qt_prefix=$cache/qt-$qt_version-wasm
+out=$root/build/web
+version=$(sed -n 's/^project(Quindelo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+# The Windows build's switches where they apply: only Core, Gui and Widgets,
+# statically, optimised for size, without the modules, widgets and formats the
+# program never uses. The browser has no threads to lend without
+# cross-origin isolation, so Qt is built without them. Unlike on Windows,
+# FreeType is the only font engine Qt has here, and Qt's wasm backing store
+# is built only with OpenGL, so both stay; DirectWrite, Direct2D and the
+# static C runtime are Windows' own.
+qt_options=(
+    -DBUILD_SHARED_LIBS=OFF
+    -DCMAKE_BUILD_TYPE=Release
+    -DFEATURE_optimize_size=ON
+    -DFEATURE_thread=OFF
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DFEATURE_tabletevent=OFF
+    -DFEATURE_vulkan=OFF
+    -DFEATURE_sql=OFF
+    -DFEATURE_network=OFF
+    -DFEATURE_dbus=OFF
+    -DFEATURE_testlib=OFF
+    -DFEATURE_printsupport=OFF
+    -DFEATURE_concurrent=OFF
+    -DFEATURE_xml=OFF
+    -DFEATURE_gif=OFF
+    -DFEATURE_jpeg=OFF
+    -DFEATURE_pdf=OFF
+    -DFEATURE_graphicsview=OFF
+    -DFEATURE_mdiarea=OFF
+    -DFEATURE_calendarwidget=OFF
+    -DFEATURE_datetimeedit=OFF
+    -DFEATURE_colordialog=OFF
+    -DFEATURE_fontdialog=OFF
+    -DFEATURE_wizard=OFF
+    -DFEATURE_textodfwriter=OFF
+    -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF
+)
+
+# Qt's tools run on the build machine: the chroot's own Qt of the same version.
+host_qt=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+
+# Inside the chroot: Qt's configure looks for emscripten through an emsdk
+# folder; a stand-in one points it at Debian's /usr/share/emscripten.
+emsdk_stand_in() {
+    export EMSDK=/tmp/emsdk
+    mkdir -p "$EMSDK/upstream"
+    ln -sfn /usr/share/emscripten "$EMSDK/upstream/emscripten"
+    echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" >"$EMSDK/.emscripten"
+}
+
+inside_build_qt() {
+    local stamp
+    stamp="qt6-base $qt_version; emscripten $(dpkg-query -W -f='${Version}' emscripten); ${qt_options[*]}"
+    if [ "$(cat "$qt_prefix/quindelo-build-options" 2>/dev/null)" = "$stamp" ]; then
+        echo "Qt $qt_version for WebAssembly: reusing $qt_prefix"
+        return
+    fi
+    if ! grep -Eqs '^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list; then
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >/etc/apt/sources.list.d/quindelo-deb-src.list
+        apt-get -o DPkg::Lock::Timeout=1200 update -qq
+    fi
+    local work=/tmp/qt-wasm-build
+    rm -rf "$work" "${qt_prefix:?}"/*
+    mkdir -p "$work"
+    (cd "$work" && apt-get source -qq qt6-base >"$work/source.log" 2>&1) || {
+        cat "$work/source.log" >&2
+        exit 1
+    }
+    local src
+    src=$(find "$work" -maxdepth 1 -type d -name "qt6-base-$qt_version*" | head -1)
+    if [ -z "$src" ]; then
+        echo "apt's qt6-base source is not Qt $qt_version" >&2
+        exit 1
+    fi
+    echo "Building Qt $qt_version for WebAssembly into $qt_prefix (the long step)"
+    cmake -S "$src" -B "$work/build" -G Ninja -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten \
+        -DCMAKE_INSTALL_PREFIX="$qt_prefix" "${host_qt[@]}" "${qt_options[@]}" \
+        >"$work/configure.log" 2>&1 || { tail -40 "$work/configure.log" >&2; exit 1; }
+    cmake --build "$work/build" -j "$(nproc)" >"$work/build.log" 2>&1 ||
+        { tail -40 "$work/build.log" >&2; exit 1; }
+    cmake --install "$work/build" >/dev/null
+    echo "$stamp" >"$qt_prefix/quindelo-build-options"
+    rm -rf "$work"
+}
+
+# Debian's Qt leaves out the platform plugin that a static program needs
+# unless told otherwise.
+inside_build_program() {
+    local dir=$root/build/web-build
+    # A build folder made with another Qt (another cache folder) starts anew.
+    if [ "$(cat "$dir/quindelo-qt" 2>/dev/null)" != "$qt_prefix" ]; then
+        rm -rf "$dir"
+        mkdir -p "$dir"
+        echo "$qt_prefix" >"$dir/quindelo-qt"
+    fi
+    "$qt_prefix/bin/qt-cmake" -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+        -DBUILD_TESTING=OFF -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+        "${host_qt[@]}" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log" >&2; exit 1; }
+    cmake --build "$dir" -j "$(nproc)" --target quindelo_page
+}
+
+if [ "${QUINDELO_WEB_INSIDE:-}" = 1 ]; then
+    scripts/deps.sh web
+    emsdk_stand_in
+    inside_build_qt
+    [ "${1:-}" = qt ] && exit 0
+    inside_build_program
+    exit 0
+fi
+
+scripts/deps.sh web-host
+mkdir -p "$qt_prefix"
+QUINDELO_CHROOT_BINDS=$qt_prefix scripts/debian13-chroot.sh run \
+    env QUINDELO_WEB_INSIDE=1 XDG_CACHE_HOME="${XDG_CACHE_HOME:-$HOME/.cache}" \
+    bash scripts/build-web.sh "$@"
+[ "${1:-}" = qt ] && exit 0
+
+echo "Packing build/web and quindelo-$version-web.zip"
+page=$root/build/debian13/web-build/page
+rm -rf "$out"
+mkdir -p "$out/zip/quindelo-$version-web"
+cp "$page"/* "$out/"
+cp "$page"/* LICENSE "$out/zip/quindelo-$version-web/"
+(cd "$out/zip" && zip -qr -X "$out/quindelo-$version-web.zip" "quindelo-$version-web")
+rm -rf "$out/zip"
+echo "Done: $out (serve it with: cd build/web && python3 -m http.server)"

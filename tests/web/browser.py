@@ -1,0 +1,562 @@
+"""Drives Quindelo's web page in a headless Chromium, as a person would.
+
+A Session serves the page's folder from 127.0.0.1 on a port of its own,
+starts a fresh Chromium (a profile folder of its own) that speaks the
+DevTools protocol over a pipe, and opens the page. Keys and the mouse go in
+as the browser's own input events; pixels come from screenshots; the console
+and every request the page makes are recorded. On a failure the session keeps
+a screenshot of the page in its folder and says where; WEB_KEEP=1 keeps it
+always.
+"""
+
+import base64
+import fcntl
+import functools
+import http.server
+import json
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import threading
+import time
+import zlib
+
+TITLE = "Quindelo (V2.0)"
+WIN_W, WIN_H = 348, 395
+LIT, DARK = "FF00FF", "000000"
+# Top-left corners of the two group boxes in the window.
+PANELS = {"Prog": (8, 80), "Akt": (192, 80)}
+# LED cells (20 x 20) inside a group box: columns by weight, rows by unit.
+WEIGHTS = (32, 16, 8, 4, 2, 1)
+LED_LEFTS = (11, 32, 53, 74, 95, 116)
+LED_TOPS = {"Std": 154, "Min": 175, "Sek": 196}
+# Digit fields (20 x 23) inside a group box.
+FIELD_LEFTS = {"Std": 11, "Min": 39, "Sek": 67}
+FIELD_TOP = 54
+# The buttons at the foot of the window: left edges, top, size.
+BUTTONS = {"Abbrechen": 8, "Information": 121, "Schliessen": 234}
+BUTTON_TOP, BUTTON_W, BUTTON_H = 357, 105, 28
+
+VIEW_W, VIEW_H = 1280, 900
+POLL = 0.05
+
+# What a key is to the browser: its key value, its code, its Windows key
+# code, and the text it types.
+KEYS = {
+    "Tab": ("Tab", "Tab", 9, ""),
+    "Enter": ("Enter", "Enter", 13, "\r"),
+    "Space": (" ", "Space", 32, " "),
+    "Escape": ("Escape", "Escape", 27, ""),
+    "Backspace": ("Backspace", "Backspace", 8, ""),
+    "Alt": ("Alt", "AltLeft", 18, ""),
+    "Shift": ("Shift", "ShiftLeft", 16, ""),
+    "Control": ("Control", "ControlLeft", 17, ""),
+}
+MODIFIER_BITS = {"Alt": 1, "Control": 2, "Shift": 8}
+
+
+class Failure(AssertionError):
+    pass
+
+
+def deadline_loop(seconds, interval=POLL):
+    """Yields until SECONDS have passed, at least once, pausing between."""
+    end = time.monotonic() + seconds
+    while True:
+        yield
+        if time.monotonic() >= end:
+            return
+        time.sleep(interval)
+
+
+class Image:
+    """A screenshot as RGB bytes, in device pixels."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, bytes(rgb)
+
+    def pixel(self, x, y):
+        """The colour at x, y as RRGGBB."""
+        i = (y * self.width + x) * 3
+        return self.rgb[i : i + 3].hex().upper()
+
+    def png(self):
+        rows = b"".join(
+            b"\0" + self.rgb[y * self.width * 3 : (y + 1) * self.width * 3] for y in range(self.height)
+        )
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+def decode_png(data):
+    """An 8-bit RGB or RGBA PNG, as Chromium writes them, to an Image."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Failure("not a PNG")
+    pos, idat, width = 8, [], 0
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos : pos + 4])
+        kind, body = data[pos + 4 : pos + 8], data[pos + 8 : pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour not in (2, 6):
+                raise Failure(f"PNG of depth {depth}, colour type {colour}")
+            channels = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat.append(body)
+    raw = zlib.decompress(b"".join(idat))
+    stride = width * channels
+    prev = bytearray(stride)
+    rgb = bytearray()
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1 : (y + 1) * (stride + 1)])
+        if kind == 1:
+            for i in range(channels, stride):
+                line[i] = (line[i] + line[i - channels]) & 0xFF
+        elif kind == 2:
+            for i in range(stride):
+                line[i] = (line[i] + prev[i]) & 0xFF
+        elif kind == 3:
+            for i in range(stride):
+                left = line[i - channels] if i >= channels else 0
+                line[i] = (line[i] + ((left + prev[i]) >> 1)) & 0xFF
+        elif kind == 4:
+            for i in range(stride):
+                a = line[i - channels] if i >= channels else 0
+                b = prev[i]
+                c = prev[i - channels] if i >= channels else 0
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + pred) & 0xFF
+        prev = line
+        rgb += line if channels == 3 else b"".join(line[i : i + 3] for i in range(0, stride, 4))
+    return Image(width, height, rgb)
+
+
+class PageServer:
+    """The page's folder over HTTP on 127.0.0.1, every request noted."""
+
+    def __init__(self, folder):
+        self.requests = []
+        requests = self.requests
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, format, *args):
+                requests.append((time.monotonic(), self.path))
+
+        self._server = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), functools.partial(Handler, directory=folder)
+        )
+        self.url = f"http://127.0.0.1:{self._server.server_address[1]}/"
+        self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
+        self._thread.start()
+
+    def close(self):
+        self._server.shutdown()
+        self._server.server_close()
+
+
+class Chromium:
+    """A headless Chromium with the DevTools protocol on a pipe."""
+
+    def __init__(self, folder):
+        binary = shutil.which("chromium")
+        if binary is None:
+            raise Failure("chromium is not installed")
+        to_browser_r, self._to_browser = os.pipe()
+        self._from_browser, from_browser_w = os.pipe()
+        # Chromium reads the protocol from fd 3 and writes it to fd 4; the
+        # ends are moved out of the way first so the redirections cannot
+        # overwrite one another.
+        high_r = fcntl.fcntl(to_browser_r, fcntl.F_DUPFD, 5)
+        high_w = fcntl.fcntl(from_browser_w, fcntl.F_DUPFD, 5)
+        os.close(to_browser_r)
+        os.close(from_browser_w)
+        flags = [
+            "--headless",
+            "--disable-gpu",
+            "--no-first-run",
+            "--disable-background-networking",
+            "--disable-component-update",
+            "--disable-sync",
+            f"--user-data-dir={folder}/profile",
+            "--remote-debugging-pipe",
+            f"--window-size={VIEW_W},{VIEW_H}",
+        ]
+        # The sandbox refuses to run as root.
+        if os.geteuid() == 0:
+            flags.append("--no-sandbox")
+        self._log = open(os.path.join(folder, "chromium.log"), "wb")
+        self.process = subprocess.Popen(
+            ["sh", "-c", f'exec "$0" "$@" 3<&{high_r} 4>&{high_w}', binary, *flags, "about:blank"],
+            pass_fds=(high_r, high_w),
+            stdin=subprocess.DEVNULL,
+            stdout=self._log,
+            stderr=subprocess.STDOUT,
+        )
+        os.close(high_r)
+        os.close(high_w)
+        self._next_id = 0
+        self._replies = {}
+        self.events = []
+        self._cond = threading.Condition()
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        buffer = b""
+        while True:
+            chunk = os.read(self._from_browser, 65536)
+            if not chunk:
+                break
+            buffer += chunk
+            *messages, buffer = buffer.split(b"\0")
+            with self._cond:
+                for raw in messages:
+                    message = json.loads(raw)
+                    if "id" in message:
+                        self._replies[message["id"]] = message
+                    else:
+                        self.events.append((time.monotonic(), message))
+                self._cond.notify_all()
+        with self._cond:
+            self._closed = True
+            self._cond.notify_all()
+
+    def send(self, method, params=None, session=None, timeout=60):
+        with self._cond:
+            self._next_id += 1
+            ident = self._next_id
+        message = {"id": ident, "method": method, "params": params or {}}
+        if session is not None:
+            message["sessionId"] = session
+        os.write(self._to_browser, json.dumps(message).encode() + b"\0")
+        end = time.monotonic() + timeout
+        with self._cond:
+            while ident not in self._replies:
+                left = end - time.monotonic()
+                if left <= 0 or getattr(self, "_closed", False):
+                    raise Failure(f"no answer to {method} within {timeout} s")
+                self._cond.wait(left)
+            reply = self._replies.pop(ident)
+        if "error" in reply:
+            raise Failure(f"{method}: {reply['error']}")
+        return reply["result"]
+
+    def close(self):
+        try:
+            self.send("Browser.close", timeout=10)
+        except Failure:
+            pass
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        os.close(self._to_browser)
+        self._reader.join(timeout=5)
+        os.close(self._from_browser)
+        self._log.close()
+
+
+class Session:
+    """One page in one fresh browser: open(), drive it, close()."""
+
+    def __init__(self, page_folder, name, scale=1.0):
+        self.name = name
+        self.scale = scale
+        self.folder = tempfile.mkdtemp(prefix=f"quindelo-web-{name}-")
+        self.server = PageServer(page_folder)
+        self.browser = Chromium(self.folder)
+        target = self.browser.send("Target.createTarget", {"url": "about:blank"})
+        self.target = target["targetId"]
+        self.page = self.browser.send(
+            "Target.attachToTarget", {"targetId": self.target, "flatten": True}
+        )["sessionId"]
+        for domain in ("Page", "Runtime", "Log", "Network"):
+            self.call(f"{domain}.enable")
+        self.call(
+            "Emulation.setDeviceMetricsOverride",
+            {"width": VIEW_W, "height": VIEW_H, "deviceScaleFactor": scale, "mobile": False},
+        )
+        self.navigated_at = None
+        self.loaded_at = None
+
+    def call(self, method, params=None, timeout=60):
+        return self.browser.send(method, params, session=self.page, timeout=timeout)
+
+    def evaluate(self, expression, gesture=False):
+        """The value of a JavaScript expression in the page."""
+        result = self.call(
+            "Runtime.evaluate",
+            {"expression": expression, "returnByValue": True, "awaitPromise": True, "userGesture": gesture},
+        )
+        if "exceptionDetails" in result:
+            raise Failure(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    # --- the page ---------------------------------------------------------
+
+    def open(self, timeout=120):
+        """Navigates to the page and waits until Qt has shown the main window."""
+        self.navigated_at = time.monotonic()
+        self.call("Page.navigate", {"url": self.server.url})
+        self.wait_for(lambda: self.main_window() is not None, timeout, "the main window")
+        self.loaded_at = time.monotonic()
+
+    def wait_for(self, condition, timeout, what):
+        for _ in deadline_loop(timeout):
+            value = condition()
+            if value:
+                return value
+        raise Failure(f"waited {timeout} s for {what}")
+
+    def windows(self):
+        """Qt's windows on the page, top-most last: title, client rectangle
+        (CSS pixels, x, y, width, height) and outer rectangle."""
+        return self.evaluate(
+            """(() => {
+              const host = document.getElementById('qt-shadow-container');
+              const root = host && host.shadowRoot;
+              if (!root) return [];
+              return [...root.querySelectorAll('.qt-window')]
+                .filter(w => w.getBoundingClientRect().width > 0
+                             && getComputedStyle(w).visibility !== 'hidden')
+                .map(w => {
+                  const outer = w.getBoundingClientRect();
+                  const inner = w.querySelector('.qt-window-contents') || w;
+                  const client = inner.getBoundingClientRect();
+                  const name = w.querySelector('.window-name');
+                  return {title: name ? name.textContent : '',
+                          z: Number(getComputedStyle(w).zIndex) || 0,
+                          client: [client.x, client.y, client.width, client.height],
+                          outer: [outer.x, outer.y, outer.width, outer.height]};
+                }).sort((a, b) => a.z - b.z);
+            })()"""
+        )
+
+    def main_window(self):
+        for window in self.windows():
+            if window["title"] == TITLE:
+                return window
+        return None
+
+    def window_titled(self, title):
+        for window in self.windows():
+            if window["title"] == title:
+                return window
+        return None
+
+    def wait_for_window(self, title, timeout=30):
+        return self.wait_for(lambda: self.window_titled(title), timeout, f'a window "{title}"')
+
+    def wait_until_gone(self, title, timeout=30):
+        self.wait_for(lambda: self.window_titled(title) is None, timeout, f'"{title}" to close')
+
+    def message_text(self):
+        """The page's own message line, where it shows one (and the page
+        has been read that far)."""
+        return self.evaluate(
+            "(() => { const m = document.getElementById('message');"
+            " const t = document.getElementById('message-text');"
+            " return !m || !t || m.hidden ? null : t.textContent; })()"
+        )
+
+    # --- pixels -----------------------------------------------------------
+
+    def screenshot(self, clip=None):
+        """The page, or a rectangle of it in CSS pixels, in device pixels."""
+        params = {"format": "png"}
+        if clip is not None:
+            x, y, w, h = clip
+            params["clip"] = {"x": x, "y": y, "width": w, "height": h, "scale": 1}
+        data = base64.b64decode(self.call("Page.captureScreenshot", params)["data"])
+        return decode_png(data)
+
+    def client_origin(self):
+        window = self.main_window()
+        if window is None:
+            raise Failure("the main window is not on the page")
+        return window["client"][0], window["client"][1]
+
+    def led_centre(self, unit, weight, panel):
+        x0, y0 = self.client_origin()
+        gx, gy = PANELS[panel]
+        return (x0 + gx + LED_LEFTS[WEIGHTS.index(weight)] + 10, y0 + gy + LED_TOPS[unit] + 10)
+
+    def led_row(self, unit, panel):
+        """The weights of the lit LEDs of a row, from one screenshot."""
+        x0, y0 = self.client_origin()
+        gx, gy = PANELS[panel]
+        left, top = x0 + gx + LED_LEFTS[0], y0 + gy + LED_TOPS[unit]
+        image = self.screenshot((left, top, LED_LEFTS[-1] + 20 - LED_LEFTS[0], 20))
+        ratio = image.width / (LED_LEFTS[-1] + 20 - LED_LEFTS[0])
+        lit = []
+        for weight, led_left in zip(WEIGHTS, LED_LEFTS):
+            colour = image.pixel(int((led_left - LED_LEFTS[0] + 10) * ratio), int(10 * ratio))
+            if colour == LIT:
+                lit.append(weight)
+            elif colour != DARK:
+                raise Failure(f"LED {unit} {weight} in {panel} shows {colour}")
+        return lit
+
+    def wait_for_row(self, unit, panel, weights, timeout=15):
+        seen = []
+
+        def matches():
+            seen.append(self.led_row(unit, panel))
+            return seen[-1] == list(weights)
+
+        try:
+            self.wait_for(matches, timeout, f"{unit} LEDs of {panel} {list(weights)}")
+        except Failure as failure:
+            raise Failure(f"{failure}; last seen {seen[-1] if seen else None}") from None
+
+    # --- input ------------------------------------------------------------
+
+    def mouse(self, kind, x, y, buttons=0, clicks=0):
+        self.call(
+            "Input.dispatchMouseEvent",
+            {"type": kind, "x": x, "y": y, "button": "left" if kind != "mouseMoved" else "none",
+             "buttons": buttons, "clickCount": clicks},
+        )
+
+    def click(self, x, y):
+        self.mouse("mouseMoved", x, y)
+        self.mouse("mousePressed", x, y, buttons=1, clicks=1)
+        self.mouse("mouseReleased", x, y, buttons=0, clicks=1)
+
+    def drag(self, start, end, steps=8):
+        """Presses at start, moves to end in steps, and releases there."""
+        self.mouse("mouseMoved", *start)
+        self.mouse("mousePressed", *start, buttons=1, clicks=1)
+        for i in range(1, steps + 1):
+            point = [a + (b - a) * i / steps for a, b in zip(start, end)]
+            self.call("Input.dispatchMouseEvent",
+                      {"type": "mouseMoved", "x": point[0], "y": point[1], "button": "left",
+                       "buttons": 1})
+        self.mouse("mouseReleased", *end, buttons=0, clicks=1)
+
+    def move_window_aside(self, title):
+        """Drags a window by its title bar to the bottom of the page, off the
+        main window."""
+        window = self.wait_for_window(title)
+        x, y, w, _ = window["outer"]
+        grip = (x + w / 2, y + (window["client"][1] - y) / 2)
+        main = self.main_window()["outer"]
+        target = (grip[0], grip[1] + (main[1] + main[3] + 10 - y))
+        self.drag(grip, target)
+        self.wait_for(lambda: (self.window_titled(title) or {"outer": [0, 0]})["outer"][1]
+                      >= main[1] + main[3], 10, f'"{title}" moved off the main window')
+
+    def click_in_window(self, x, y):
+        """A click at x, y of the main window's client area."""
+        x0, y0 = self.client_origin()
+        self.click(x0 + x, y0 + y)
+
+    def click_button(self, name):
+        self.click_in_window(BUTTONS[name] + BUTTON_W // 2, BUTTON_TOP + BUTTON_H // 2)
+
+    def _key_event(self, kind, key, code, vk, text, modifiers):
+        params = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": vk,
+                  "nativeVirtualKeyCode": vk, "modifiers": modifiers}
+        if text:
+            params["text"] = text
+            params["unmodifiedText"] = text
+        self.call("Input.dispatchKeyEvent", params)
+
+    def key(self, name, modifiers=()):
+        """Presses and releases a key, with modifier keys held around it:
+        key("Tab"), key("i", ["Alt"]), typed characters as their own keys."""
+        if name in KEYS:
+            key, code, vk, text = KEYS[name]
+        elif len(name) == 1:
+            key, text = name, name
+            if name.isdigit():
+                code, vk = f"Digit{name}", ord(name)
+            elif name.isalpha():
+                code, vk = f"Key{name.upper()}", ord(name.upper())
+            else:
+                code, vk = "", 0
+        else:
+            raise Failure(f"no key {name}")
+        held = 0
+        for modifier in modifiers:
+            held |= MODIFIER_BITS[modifier]
+            m_key, m_code, m_vk, _ = KEYS[modifier]
+            self._key_event("rawKeyDown", m_key, m_code, m_vk, "", held)
+        if held & (MODIFIER_BITS["Alt"] | MODIFIER_BITS["Control"]):
+            text = ""
+        self._key_event("keyDown" if text else "rawKeyDown", key, code, vk, text, held)
+        self._key_event("keyUp", key, code, vk, "", held)
+        for modifier in reversed(modifiers):
+            held &= ~MODIFIER_BITS[modifier]
+            m_key, m_code, m_vk, _ = KEYS[modifier]
+            self._key_event("keyUp", m_key, m_code, m_vk, "", held)
+
+    def type(self, text):
+        for character in text:
+            self.key(character)
+
+    # --- what the page said -----------------------------------------------
+
+    def console(self, since=None):
+        """The console's messages and the page's uncaught exceptions, as
+        (level, text)."""
+        out = []
+        for stamp, event in list(self.browser.events):
+            if event.get("sessionId") != self.page or (since is not None and stamp < since):
+                continue
+            method, params = event.get("method"), event.get("params", {})
+            if method == "Runtime.consoleAPICalled":
+                text = " ".join(str(a.get("value", a.get("description", ""))) for a in params["args"])
+                out.append((params["type"], text))
+            elif method == "Runtime.exceptionThrown":
+                details = params["exceptionDetails"]
+                text = details.get("exception", {}).get("description", details.get("text", ""))
+                out.append(("exception", text))
+            elif method == "Log.entryAdded":
+                entry = params["entry"]
+                out.append((entry["level"], entry["text"]))
+        return out
+
+    def errors(self):
+        return [m for m in self.console() if m[0] in ("error", "exception", "assert")]
+
+    def requests_after(self, stamp):
+        """The paths the browser asked the server for after a moment, but
+        the page's icon, which the browser fetches when it likes."""
+        return [path for when, path in self.server.requests
+                if when > stamp and path != "/quindelo.png"]
+
+    # --- the end ----------------------------------------------------------
+
+    def keep_screenshot(self, label="failure"):
+        path = os.path.join(self.folder, f"{label}.png")
+        try:
+            with open(path, "wb") as out:
+                out.write(self.screenshot().png())
+        except Failure:
+            return None
+        return path
+
+    def close(self, failed):
+        if failed:
+            shot = self.keep_screenshot()
+            with open(os.path.join(self.folder, "console.txt"), "w") as out:
+                for level, text in self.console():
+                    out.write(f"{level}: {text}\n")
+            print(f"\n[{self.name}] kept {self.folder} (screenshot {shot}, console.txt)")
+        self.browser.close()
+        self.server.close()
+        if not failed and not os.environ.get("WEB_KEEP"):
+            shutil.rmtree(self.folder, ignore_errors=True)

@@ -1,0 +1,309 @@
+"""Quindelo's web page in a headless Chromium, driven by keys and the mouse.
+
+Usage: page_test.py PAGE_FOLDER [unittest arguments]
+"""
+
+import os
+import sys
+import time
+import unittest
+
+import browser
+from browser import TITLE, WIN_H, WIN_W, Failure, Session
+
+PAGE = None
+
+
+class PageCase(unittest.TestCase):
+    """One fresh browser and page per test; the page's console must stay
+    free of errors, and nothing may be fetched once the page is up."""
+
+    scale = 1.0
+    timezone = None
+
+    def setUp(self):
+        self.page = Session(PAGE, self.id().rsplit(".", 1)[-1], scale=self.scale)
+        self.fetches_allowed = False
+        if self.timezone:
+            self.page.call("Emulation.setTimezoneOverride", {"timezoneId": self.timezone})
+        self.prepare()
+        self.page.open()
+
+    def prepare(self):
+        pass
+
+    def tearDown(self):
+        failed = False
+        try:
+            errors = self.page.errors()
+            self.assertEqual(errors, [], "the page's console has errors")
+            if not self.fetches_allowed:
+                self.assertEqual(self.page.requests_after(self.page.loaded_at), [],
+                                 "the page fetched files after it was up")
+        except AssertionError:
+            failed = True
+            raise
+        finally:
+            outcome = getattr(self, "_outcome", None)
+            if outcome is not None and not getattr(outcome, "success", True):
+                failed = True
+            self.page.close(failed)
+
+    def rows(self, panel, expected, timeout=15):
+        for unit, weights in zip(("Std", "Min", "Sek"), expected):
+            self.page.wait_for_row(unit, panel, weights, timeout)
+
+    def close_box(self, title, key="Enter"):
+        self.page.wait_for_window(title)
+        self.page.key(key)
+        self.page.wait_until_gone(title)
+
+
+class Appearance(PageCase):
+    def test_window_is_centred_with_its_title_on_a_german_page(self):
+        page = self.page
+        self.assertEqual(page.evaluate("document.title"), TITLE)
+        self.assertEqual(page.evaluate("document.documentElement.lang"), "de")
+        self.assertEqual(page.evaluate("document.querySelector('link[rel=icon]').href"),
+                         page.server.url + "quindelo.png")
+        window = page.main_window()
+        self.assertEqual(window["client"][2:], [WIN_W, WIN_H])
+        x, y, w, h = window["outer"]
+        self.assertLessEqual(abs(x + w / 2 - browser.VIEW_W / 2), 1, window)
+        self.assertLessEqual(abs(y + h / 2 - browser.VIEW_H / 2), 1, window)
+        self.assertGreater(window["client"][1], y, "no title bar above the window")
+        # The reading hint stands below the window, not over it.
+        hint = page.evaluate(
+            "(() => { const h = document.getElementById('hint');"
+            " return h.hidden ? null : h.getBoundingClientRect().top; })()")
+        self.assertIsNotNone(hint, "the hint under the window is hidden")
+        self.assertGreaterEqual(hint, y + h)
+        # Nothing is kept in the browser.
+        kept = page.evaluate(
+            "(async () => [document.cookie, localStorage.length, sessionStorage.length,"
+            " (await indexedDB.databases()).length])()")
+        self.assertEqual(kept, ["", 0, 0, 0])
+
+
+class HiDpi(PageCase):
+    scale = 2.0
+
+    def test_window_keeps_its_size_and_draws_at_the_device_pixel_ratio(self):
+        window = self.page.main_window()
+        self.assertEqual(window["client"][2:], [WIN_W, WIN_H])
+        x, y = self.page.client_origin()
+        image = self.page.screenshot((x, y, WIN_W, WIN_H))
+        self.assertEqual((image.width, image.height), (2 * WIN_W, 2 * WIN_H))
+        # A dark programmable LED: outline at its edge, fill inside, in
+        # device pixels.
+        gx, gy = browser.PANELS["Prog"]
+        left, top = gx + browser.LED_LEFTS[0], gy + browser.LED_TOPS["Std"]
+        self.assertEqual(image.pixel(2 * left + 20, 2 * top + 20), browser.DARK)
+        self.assertEqual(image.pixel(2 * left + 20, 2 * top), "FFFFFF")
+
+
+class Ticking(PageCase):
+    # A zone whose hour differs from UTC's by a fraction, so that the
+    # browser's zone, and not the machine's, must be what is shown.
+    timezone = "Asia/Kathmandu"
+
+    def browser_time(self):
+        return self.page.evaluate("(() => { const d = new Date();"
+                                  " return [d.getHours(), d.getMinutes(), d.getSeconds()]; })()")
+
+    def test_system_panel_shows_the_browsers_local_time_every_second(self):
+        page = self.page
+        # Until the first tick the panel shows 00:00:00.
+        page.wait_for(lambda: any(page.led_row(unit, "Akt") for unit in ("Std", "Min", "Sek")),
+                      10, "the first tick")
+        seen = []
+        for _ in browser.deadline_loop(30):
+            before = self.browser_time()
+            row = page.led_row("Sek", "Akt")
+            after = self.browser_time()
+            value = sum(row)
+            if not seen or seen[-1] != value:
+                seen.append(value)
+                self.assertIn(value, {before[2], after[2]},
+                              f"seconds LEDs {row} between {before} and {after}")
+            if len(seen) >= 4:
+                break
+        self.assertGreaterEqual(len(seen), 4, f"the seconds LEDs showed only {seen} in 30 s")
+        for step in zip(seen, seen[1:]):
+            self.assertEqual((step[0] + 1) % 60, step[1], f"the seconds went {seen}")
+        hours, minutes = sum(page.led_row("Std", "Akt")), sum(page.led_row("Min", "Akt"))
+        now = self.browser_time()
+        self.assertEqual(hours, now[0], "hours LEDs against the browser's zone")
+        self.assertIn(minutes, {now[1], (now[1] - 1) % 60})
+
+
+class Keyboard(PageCase):
+    def test_typing_24_lights_16_and_8(self):
+        # The hours field has the focus, its text selected.
+        self.page.key("2")
+        self.page.wait_for_row("Std", "Prog", [2])
+        self.page.key("4")
+        self.page.wait_for_row("Std", "Prog", [16, 8])
+
+    def test_75_shows_fehler_and_enter_gives_the_field_the_keyboard_back(self):
+        page = self.page
+        page.type("75")
+        box = page.wait_for_window("Fehler")
+        self.assertGreater(box["z"], page.main_window()["z"], "the box is not above the window")
+        # Behind the box, moved aside, the clock goes on.
+        page.move_window_aside("Fehler")
+        first = page.led_row("Sek", "Akt")
+        page.wait_for(lambda: page.led_row("Sek", "Akt") != first, 5, "a tick behind the box")
+        self.close_box("Fehler")
+        self.rows("Prog", ([], [], []))
+        page.key("Backspace")
+        page.key("Backspace")
+        page.type("9")
+        page.wait_for_row("Std", "Prog", [8, 1])
+
+    def test_a_letter_is_reported_under_the_programs_title(self):
+        self.page.key("x")
+        # The title rule leaves the first letter of the program's name as it
+        # is, as for the desktop's program file quindelo.
+        self.close_box("quindelo")
+        # The field keeps the rejected text and its row its last pattern.
+        self.page.wait_for_row("Std", "Prog", [])
+
+    def test_tab_order_enter_and_space(self):
+        page = self.page
+        page.key("Tab")
+        page.type("7")
+        page.wait_for_row("Min", "Prog", [4, 2, 1])
+        # Seconds, Abbrechen, Information; Enter presses the focused button.
+        for _ in range(3):
+            page.key("Tab")
+        page.key("Enter")
+        self.close_box("Informationen", key="Space")
+        # Back on Information: Shift+Tab to Abbrechen, Space resets.
+        page.key("Tab", ["Shift"])
+        page.key("Space")
+        page.wait_for_row("Min", "Prog", [])
+        # Abbrechen, Information, Schließen, and round to the hours field.
+        for _ in range(3):
+            page.key("Tab")
+        page.type("5")
+        page.wait_for_row("Std", "Prog", [4, 1])
+        page.key("a", ["Alt"])
+        page.wait_for_row("Std", "Prog", [])
+
+    def test_alt_i_shows_informationen_and_escape_closes_it(self):
+        page = self.page
+        page.key("i", ["Alt"])
+        page.move_window_aside("Informationen")
+        first = page.led_row("Sek", "Akt")
+        page.wait_for(lambda: page.led_row("Sek", "Akt") != first, 5, "a tick behind the box")
+        self.close_box("Informationen", key="Escape")
+        # The keyboard is back in the hours field, its text still selected.
+        page.type("3")
+        page.wait_for_row("Std", "Prog", [2, 1])
+
+    def test_pasting_two_characters(self):
+        page = self.page
+        page.browser.send("Browser.grantPermissions", {
+            "origin": page.server.url.rstrip("/"),
+            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        page.evaluate("navigator.clipboard.writeText('$A')", gesture=True)
+        page.key("Tab")
+        page.key("Tab")
+        page.key("v", ["Control"])
+        page.wait_for_row("Sek", "Prog", [8, 2])
+
+
+class Mouse(PageCase):
+    def field_image(self, unit):
+        x0, y0 = self.page.client_origin()
+        gx, gy = browser.PANELS["Prog"]
+        return self.page.screenshot(
+            (x0 + gx + browser.FIELD_LEFTS[unit], y0 + gy + browser.FIELD_TOP, 20, 23)).rgb
+
+    def test_an_led_click_shows_its_digits_and_leaves_the_focus(self):
+        page = self.page
+        zeros = self.field_image("Min")
+        page.click(*page.led_centre("Min", 8, "Prog"))
+        page.wait_for_row("Min", "Prog", [8])
+        clicked = self.field_image("Min")
+        self.assertNotEqual(clicked, zeros, "the minutes field still shows 00")
+        # The hours field kept the keyboard: a digit replaces its selection.
+        page.type("5")
+        page.wait_for_row("Std", "Prog", [4, 1])
+        # Typed 08, the minutes field looks as the click made it.
+        page.click_button("Abbrechen")
+        page.wait_for_row("Min", "Prog", [])
+        # From the Abbrechen button back over the seconds to the minutes.
+        page.key("Tab", ["Shift"])
+        page.key("Tab", ["Shift"])
+        page.type("08")
+        page.key("Tab")
+        page.wait_for_row("Min", "Prog", [8])
+        self.assertEqual(self.field_image("Min"), clicked)
+
+    def test_the_information_button_opens_informationen(self):
+        self.page.click_button("Information")
+        self.close_box("Informationen", key="Space")
+
+
+class Ending(PageCase):
+    def test_schliessen_ends_quindelo_and_the_page_offers_a_new_start(self):
+        page = self.page
+        page.click_button("Schliessen")
+        self.ended()
+        self.assertIsNone(page.main_window(), "the window is still on the page")
+        button = page.evaluate(
+            "(() => { const b = document.getElementById('restart');"
+            " if (b.hidden) return null; const r = b.getBoundingClientRect();"
+            " return [b.textContent, r.x + r.width / 2, r.y + r.height / 2]; })()")
+        self.assertIsNotNone(button, "no button to start Quindelo again")
+        self.assertEqual(button[0], "Quindelo neu starten")
+        self.fetches_allowed = True
+        page.click(button[1], button[2])
+        page.wait_for(lambda: page.main_window() is not None, 60, "the main window again")
+
+
+    def ended(self):
+        self.page.wait_for(lambda: self.page.message_text() == "Quindelo ist beendet.", 15,
+                           "the page to say that Quindelo has ended")
+
+    def test_alt_s_ends_quindelo(self):
+        self.page.key("s", ["Alt"])
+        self.ended()
+
+    def test_the_title_bars_close_button_ends_quindelo(self):
+        close = self.page.evaluate(
+            """(() => {
+              const root = document.getElementById('qt-shadow-container').shadowRoot;
+              const buttons = root.querySelectorAll('.title-bar .action-button');
+              const r = buttons[buttons.length - 1].getBoundingClientRect();
+              return [r.x + r.width / 2, r.y + r.height / 2];
+            })()""")
+        self.page.click(*close)
+        self.ended()
+
+
+class NoWebAssembly(PageCase):
+    def prepare(self):
+        self.page.call("Page.addScriptToEvaluateOnNewDocument",
+                       {"source": "delete globalThis.WebAssembly;"})
+
+    def setUp(self):
+        self.page = Session(PAGE, self.id().rsplit(".", 1)[-1])
+        self.fetches_allowed = True
+        self.prepare()
+        self.page.call("Page.navigate", {"url": self.page.server.url})
+        self.page.loaded_at = time.monotonic()
+
+    def test_a_browser_without_webassembly_gets_one_german_line(self):
+        line = "Dieser Browser kann kein WebAssembly ausführen, daher läuft Quindelo hier nicht."
+        try:
+            self.page.wait_for(lambda: self.page.message_text() == line, 30, "the German line")
+        except Failure:
+            self.assertEqual(self.page.message_text(), line)
+
+
+if __name__ == "__main__":
+    PAGE = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)

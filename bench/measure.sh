@@ -37,8 +37,8 @@ for tool in Xvfb xdpyinfo xdotool xclock getconf timeout; do
     }
 done
 
-# shellcheck source=../tests/e2e/servers.sh
-. "$(dirname "$0")/../tests/e2e/servers.sh"
+# shellcheck source=servers.sh
+. "$(dirname "$0")/servers.sh"
 
 clk_tck=$(getconf CLK_TCK)
 work=$(mktemp -d)

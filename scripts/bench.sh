@@ -25,4 +25,4 @@ echo "== Whole process, median of $rounds runs, $idle idle seconds each"
 bench/measure.sh "$build/app/quindelo" "$build/bench/quindelo-floor" "$rounds" "$idle"
 
 echo "== Seconds on screen after each true second boundary, over $lag s"
-bench/lag.sh "$build/app/quindelo" "$build/bench/quindelo-secondslag" "$lag"
+/usr/bin/python3 bench/lag.py "$build/app/quindelo" "$build/bench/quindelo-secondslag" "$lag"

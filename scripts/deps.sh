@@ -42,20 +42,20 @@ run_packages=(
 test_packages=(
     "${run_packages[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang-format
+    clang-format shellcheck
     "clang-$llvm" "libclang-rt-$llvm-dev"
-    xvfb xdotool x11-utils imagemagick openbox wmctrl
+    xvfb openbox
     weston qt6-wayland xwayland qt6-gtk-platformtheme
     strace
     libx11-dev libxext-dev
-    python3-pyatspi at-spi2-core dbus-x11
+    python3-xlib python3-pyatspi at-spi2-core dbus-x11
     desktop-file-utils appstream dpkg-dev file
     build-essential debhelper devscripts lintian man-db fonts-liberation2 fonts-dejavu-core xclip
 )
 # The Windows cross-build and its trial under Wine (scripts/build-windows.sh).
 windows_packages=(
     "${test_packages[@]}"
-    ninja-build dpkg-dev zip unzip
+    ninja-build dpkg-dev zip imagemagick
     g++-mingw-w64-x86-64-posix googletest
     nsis wine wine64 fonts-wine icoutils
 )
@@ -85,7 +85,7 @@ web_test_packages=(
 )
 bench_packages=(
     "${test_packages[@]}"
-    x11-apps
+    x11-apps xdotool x11-utils
 )
 
 case "${1:-}" in

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A screen reader's view of the running program, over the real AT-SPI bus.
 
-Run by atspi.sh with the program's process id. Every bus call has a time
+Run by atspi_test.py with the program's process id. Every bus call has a time
 limit of its own, and every case of CASES runs in a process of its own under
 a limit too, so that a query the program never answers fails that case (and,
 the program being stuck, the ones after it) instead of hanging the run.

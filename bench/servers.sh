@@ -1,16 +1,12 @@
-# The servers a test or benchmark script runs the program on, and the end of
-# what it started: an Xvfb on a display of its own, openbox, a session bus
-# with AT-SPI's accessibility bus, and a way to stop processes and to wait for
-# one to end. The end-to-end library, the package test and the benchmarks all
-# source it; weston, with the Wayland helpers, is in weston.sh beside it.
+# What measure.sh runs each program on, and the end of what it started: an
+# Xvfb on a display of its own, a way to stop processes and to wait for one
+# to end. It stays in bash with measure.sh, whose timings are read with no
+# process started (the tests drive the program from tests/e2e/driver.py).
 #
-# The sourcing script defines fail MESSAGE..., which must not return. Each
-# starter takes a scratch folder for its logs and sets the pid it started.
-# shellcheck shell=bash
+# The sourcing script defines fail MESSAGE..., which must not return.
+# shellcheck shell=bash disable=SC2034 # its variables are for the sourcing script
 
 XVFB_PID=
-WM_PID=
-BUS_PIDS=
 
 # xvfb_start DIR: starts Xvfb and exports DISPLAY once it answers; sets
 # XVFB_PID. With -displayfd the server takes the first free display number
@@ -54,51 +50,6 @@ _xvfb_try() {
     return 1
 }
 
-# openbox_start DIR: runs openbox, with its stock settings and DIR/home as
-# its home, on the display and waits until it has taken charge of the
-# screen; sets WM_PID.
-openbox_start() {
-    local dir=$1 attempt
-    mkdir -p "$dir/home"
-    # With many servers starting and ending beside it, openbox now and then
-    # cannot open a display that answers everyone else; it is started again.
-    for attempt in 1 2 3; do
-        HOME="$dir/home" openbox --sm-disable >"$dir/wm.log" 2>&1 &
-        WM_PID=$!
-        for _ in $(seq 100); do
-            wmctrl -m >/dev/null 2>&1 && return 0
-            kill -0 "$WM_PID" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -0 "$WM_PID" 2>/dev/null && fail "openbox did not take charge of the screen within 10 s"
-        wait "$WM_PID" 2>/dev/null || true
-        echo "openbox, attempt $attempt: $(cat "$dir/wm.log")" >>"$dir/wm-attempts.log"
-        sleep 0.2
-    done
-    WM_PID=
-    fail "openbox did not start on $DISPLAY in 3 tries: $(cat "$dir/wm.log"); the display" \
-        "$(xdpyinfo >/dev/null 2>&1 && echo answers || echo "does not answer")," \
-        "its Xvfb $(kill -0 "$XVFB_PID" 2>/dev/null && echo runs || echo "has ended")"
-}
-
-# buses_start DIR: a session bus at DIR/runtime/bus, exported in
-# DBUS_SESSION_BUS_ADDRESS with DIR/runtime as XDG_RUNTIME_DIR, and AT-SPI's
-# bus launcher on it; sets BUS_PIDS.
-buses_start() {
-    local dir=$1
-    export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/runtime/bus"
-    export XDG_RUNTIME_DIR="$dir/runtime"
-    dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" >"$dir/bus.log" 2>&1 &
-    BUS_PIDS=$!
-    for _ in $(seq 50); do
-        [ -S "$dir/runtime/bus" ] && break
-        sleep 0.1
-    done
-    [ -S "$dir/runtime/bus" ] || fail "no session bus: $(cat "$dir/bus.log")"
-    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$dir/launcher.log" 2>&1 &
-    BUS_PIDS+=" $!"
-}
-
 # process_wait_exit PID SECONDS: waits up to SECONDS for the child PID to
 # end; sets EXIT_STATUS to its exit code, or fails.
 process_wait_exit() {
@@ -107,7 +58,6 @@ process_wait_exit() {
         [ $SECONDS -lt $deadline ] || fail "the program still runs $2 s later"
         sleep 0.05
     done
-    # shellcheck disable=SC2034 # read by the sourcing script
     EXIT_STATUS=0
     wait "$pid" || EXIT_STATUS=$?
 }

@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# A Debian 13 (trixie) chroot for building and testing on the newer release
+# while the machine itself stays on Debian 12. Root only.
+#
+# Usage: scripts/debian13-chroot.sh make
+#        scripts/debian13-chroot.sh run COMMAND [ARG...]
+#        scripts/debian13-chroot.sh path
+#
+# make: builds the chroot once with mmdebstrap into the cache folder
+#   (${XDG_CACHE_HOME:-~/.cache}/quindelo/trixie-chroot), from the archive and
+#   with the keyring this machine's own apt uses; it is built anew when its
+#   package list, the archive or this script's making of it changes.
+#   QUINDELO_CHROOT_PACKAGES names extra packages, separated by spaces, to put
+#   in at the making; they are part of the list the stamp covers, so a caller
+#   that needs more (say, a cross toolchain) gets a chroot that has them.
+#   Downloaded packages are kept in the cache folder's apt-archives, so a new
+#   chroot, or a package installed later, is not fetched twice.
+# run: makes the chroot if needed and runs COMMAND in it, in the source tree
+#   (bind-mounted at its own path, with its git folder if that lies outside),
+#   as root with a clean environment. The tree's build/ is, inside, the
+#   tree's build/debian13/, so the two releases' build folders never mix.
+#   /proc, /sys, /dev, /dev/pts, /dev/shm (for Xvfb, weston and D-Bus), a
+#   fresh /tmp and /run and the apt archives are mounted for the command and
+#   unmounted after it, whatever its outcome. The exit code is COMMAND's.
+# path: prints the chroot's folder.
+set -euo pipefail
+tree=$(cd "$(dirname "$0")/.." && pwd)
+suite=trixie
+
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/quindelo/trixie-chroot
+root=$cache/root
+archives=$cache/apt-archives
+
+# What the chroot starts with; scripts/deps.sh inside adds what a task needs.
+base_packages=(apt ca-certificates git)
+read -r -a extra_packages <<<"${QUINDELO_CHROOT_PACKAGES:-}"
+
+die() {
+    echo "debian13-chroot.sh: $*" >&2
+    exit 1
+}
+
+# The machine's own Debian archive and its keyring: the first deb entry of
+# its apt sources for the release it runs (deb822 first, then the old form).
+host_codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+read_host_archive() {
+    local file
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -e "$file" ] || continue
+        awk -v suite="$host_codename" '
+            function flush() {
+                if (types ~ /(^| )deb( |$)/ && (" " suites " ") ~ (" " suite " ") && uri != "" && !done) {
+                    print uri, (keyring == "" ? "-" : keyring); done = 1
+                }
+                types = suites = uri = keyring = ""
+            }
+            /^[[:space:]]*$/ { flush(); next }
+            /^Types:/ { sub(/^Types:[[:space:]]*/, ""); types = $0 }
+            /^Suites:/ { sub(/^Suites:[[:space:]]*/, ""); suites = $0 }
+            /^URIs:/ { uri = $2 }
+            /^Signed-By:/ { keyring = $2 }
+            END { flush() }' "$file"
+    done
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -e "$file" ] || continue
+        awk -v suite="$host_codename" '
+            $1 == "deb" {
+                keyring = "-"; i = 2
+                if ($2 ~ /^\[/) {
+                    for (; i <= NF; i++) {
+                        if ($i ~ /signed-by=/) { keyring = $i; sub(/.*signed-by=/, "", keyring); sub(/\]$/, "", keyring) }
+                        if ($i ~ /\]$/) { i++; break }
+                    }
+                }
+                if ($(i + 1) == suite) { print $i, keyring; exit }
+            }' "$file"
+    done
+}
+read -r mirror keyring < <(read_host_archive | head -n 1) ||
+    die "no deb entry for $host_codename in the machine's apt sources"
+[ "$keyring" = - ] && keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+
+packages=$(printf '%s\n' "${base_packages[@]}" "${extra_packages[@]}" | sort -u | tr '\n' ' ')
+# The stamp says what the chroot was made of; any change makes it anew.
+stamp_text="suite=$suite mirror=$mirror packages=$packages
+$(sed -n '/^make_chroot()/,/^}/p' "$0")"
+
+make_chroot() {
+    echo "debian13-chroot.sh: making a $suite chroot from $mirror in $root"
+    rm -rf "$root" "$cache/stamp"
+    mkdir -p "$archives"
+    # The downloads go to and come from the cache's archive folder.
+    mmdebstrap --quiet --variant=apt --keyring="$keyring" \
+        --include="${packages// /,}" \
+        --skip=download/empty --skip=cleanup/apt/cache \
+        --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
+        --setup-hook="sync-in '$archives' /var/cache/apt/archives" \
+        --customize-hook="sync-out /var/cache/apt/archives '$archives'" \
+        --customize-hook='rm -f "$1"/var/cache/apt/archives/*.deb' \
+        "$suite" "$root" "deb $mirror $suite main" "deb $mirror $suite-updates main"
+}
+
+ensure_chroot() {
+    [ "$(id -u)" -eq 0 ] || die "needs root (mmdebstrap and chroot)"
+    command -v mmdebstrap >/dev/null || die "mmdebstrap is missing: apt-get install mmdebstrap"
+    mkdir -p "$cache"
+    # One maker at a time; a second caller waits and then finds it made.
+    exec {lock}>"$cache/lock"
+    flock "$lock"
+    if ! [ -f "$cache/stamp" ] || [ "$(cat "$cache/stamp")" != "$stamp_text" ]; then
+        make_chroot
+        printf '%s' "$stamp_text" >"$cache/stamp"
+    fi
+    flock -u "$lock"
+}
+
+mounted=()
+scratch=
+unmount_all() {
+    local i
+    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+        umount "${mounted[i]}" || umount -l "${mounted[i]}" || true
+    done
+    mounted=()
+}
+# bind SOURCE TARGET-IN-CHROOT [OPTION]
+bind() {
+    mkdir -p "$root$2"
+    mount --bind "$1" "$root$2"
+    mounted+=("$root$2")
+    if [ "${3:-}" = ro ]; then
+        mount -o remount,bind,ro "$root$2"
+    fi
+}
+
+run_in_chroot() {
+    local status=0 git_dir
+    scratch=$(mktemp -d "${TMPDIR:-/tmp}/quindelo-trixie.XXXXXX")
+    trap 'unmount_all; [ -z "$scratch" ] || rm -rf "$scratch"' EXIT
+    trap 'exit 130' INT TERM
+    mkdir -p "$scratch/tmp" "$scratch/run" "$tree/build/debian13" "$archives"
+    chmod 1777 "$scratch/tmp"
+    bind /proc /proc
+    bind /sys /sys
+    bind /dev /dev
+    bind /dev/pts /dev/pts
+    bind /dev/shm /dev/shm
+    bind "$scratch/tmp" /tmp
+    bind "$scratch/run" /run
+    bind "$archives" /var/cache/apt/archives
+    bind "$tree" "$tree"
+    bind "$tree/build/debian13" "$tree/build"
+    git_dir=$(git -C "$tree" rev-parse --path-format=absolute --git-common-dir 2>/dev/null || true)
+    if [ -n "$git_dir" ] && [[ $git_dir != "$tree"/* ]]; then
+        bind "$git_dir" "$git_dir" ro
+    fi
+    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" DEBIAN_FRONTEND=noninteractive \
+        sh -c 'cd "$1" && shift && exec "$@"' sh "$tree" "$@" || status=$?
+    return "$status"
+}
+
+case "${1:-}" in
+    make) ensure_chroot ;;
+    run)
+        shift
+        [ $# -gt 0 ] || die "run needs a command"
+        ensure_chroot
+        # In a mount namespace of its own the mounts stay out of the machine's
+        # view (where mounts propagate, a bind over the chroot's /dev/pts
+        # would reach the machine's own) and go when the command ends.
+        if [ -z "${QUINDELO_CHROOT_NAMESPACE:-}" ] &&
+            unshare --mount --propagation private true 2>/dev/null; then
+            QUINDELO_CHROOT_NAMESPACE=1 exec unshare --mount --propagation private "$0" run "$@"
+        fi
+        run_in_chroot "$@"
+        ;;
+    path) echo "$root" ;;
+    *)
+        echo "usage: $0 make | run COMMAND [ARG...] | path" >&2
+        exit 2
+        ;;
+esac

@@ -103,6 +103,13 @@ bool FixedFrame::eventFilter(QObject* watched, QEvent* event) {
             followWindowState();
         } else if (event->type() == QEvent::Resize && lifted_) {
             followSize();
+        } else if (event->type() == QEvent::Resize && following_) {
+            holdSize();
+        } else if (event->type() == QEvent::WindowStateChange && lifted_ && event->spontaneous() &&
+                   (window_.windowState() & kLarge) == 0) {
+            // The compositor's answer to a restore: the size it hands back
+            // may be one it kept from a corner drag before the maximise.
+            restoreLimits();
         }
     }
     return QObject::eventFilter(watched, event);
@@ -145,11 +152,31 @@ void FixedFrame::liftLimits() {
     window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
+void FixedFrame::restoreLimits() {
+    lifted_ = false;
+    window_.setFixedSize(normalSize_);
+}
+
+// Qt 6.4 kept a configured size within the window's limits itself; from 6.7
+// (here 6.8) it takes on whatever the compositor asks, and weston, 10 as well
+// as 14, offers the corner drag of a fixed window all the same. The size is
+// checked at run time, not by Qt version: a build against 6.4 runs on 6.8.
+void FixedFrame::holdSize() {
+    QMetaObject::invokeMethod(
+        &window_,
+        [this] {
+            const QSize fixed = window_.maximumSize();
+            if (!lifted_ && window_.minimumSize() == fixed && window_.size() != fixed) {
+                window_.resize(fixed);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void FixedFrame::followSize() {
     const bool large = (window_.windowState() & kLarge) != 0;
     if (window_.size() == normalSize_ && !large) {
-        lifted_ = false;
-        window_.setFixedSize(normalSize_);
+        restoreLimits();
     } else if (window_.size() != normalSize_ && large && maximise_ == Maximise::Refused) {
         // Only now has Qt taken the state on, so only now can it be undone.
         QMetaObject::invokeMethod(

@@ -5,7 +5,8 @@
 // maximise even a fixed window, and the compositor then insists on the full
 // size: the window lifts its limits for as long as it is maximised, so the
 // controls stay at the top left of a larger area, and a box asks at once to
-// be normal again.
+// be normal again. Otherwise the window goes back to its fixed size whatever
+// size the compositor hands it.
 #pragma once
 
 #include <QObject>
@@ -32,6 +33,8 @@ private:
     void offerNoResizing();
     void followWindowState();
     void liftLimits();
+    void restoreLimits();
+    void holdSize();
     void followSize();
 
     QWidget& window_;

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Natively on a Wayland compositor (weston), with Qt's own title bar: the
-# window appears and its seconds tick; its maximise button gives the
-# controls at the top left of the whole output in the window's colour and
-# back; a refused value opens a box whose maximise button changes nothing;
+# window appears and its seconds tick; its border cannot be dragged, and its
+# maximise button gives the controls at the top left of the whole output in
+# the window's colour and back, twice, with the border fixed again after each
+# restore; a refused value opens a box whose maximise button changes nothing;
 # neither frame can be dragged larger; the box closes, and Alt+S ends the
-# program with exit code 0. The fault was a protocol error and exit code 1
-# on the maximise button.
+# program with exit code 0. The faults were a protocol error and exit code 1
+# on the maximise button, and with Qt 6.8 a border that could be dragged.
 # Usage: wayland.sh PROGRAM
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/weston.sh"
@@ -29,28 +30,33 @@ e2e_grab face
 e2e_pixels "$E2E_SHOT" 4 70
 face=${E2E_PIXELS[0]}
 
-e2e_step "maximise: the controls at the top left of the whole output"
-e2e_wl_click_maximise
-e2e_wl_check_running "after maximise on the main window"
-e2e_wl_wait_size $E2E_WESTON_W $E2E_WESTON_H 5
-e2e_wl_main_window
-e2e_wl_check_running "once maximised"
-e2e_check_clock_rows maximised
-e2e_read_rows "$E2E_SHOT" Prog
-[ "$E2E_STD:$E2E_MIN:$E2E_SEK" = 0:0:0 ] || fail "the exercise board moved (screenshot $E2E_SHOT)"
-e2e_pixels "$E2E_SHOT" $((E2E_GEO_W - 10)) $((E2E_GEO_H - 10)) $((E2E_GEO_W / 2)) $((E2E_GEO_H - 10))
-for pixel in "${E2E_PIXELS[@]}"; do
-    [ "$pixel" = "$face" ] || fail "the larger area shows #$pixel, not the window's #$face" \
-        "(screenshot $E2E_SHOT)"
-done
+e2e_step "the border of the fresh window cannot be dragged"
+e2e_wl_check_fixed_border "the fresh main window"
 
-e2e_step "maximise again: back to the fixed size"
-e2e_wl_click_maximise
-e2e_wl_check_running "after restoring the main window"
-e2e_wl_wait_size $((E2E_WIN_W + E2E_WL_FRAME_W)) $((E2E_WIN_H + E2E_WL_FRAME_H)) 5
-e2e_wl_main_window
-e2e_check_clock_rows restored
-e2e_wl_check_fixed_border "the main window"
+for round in first second; do
+    e2e_step "maximise ($round time): the controls at the top left of the whole output"
+    e2e_wl_click_maximise
+    e2e_wl_check_running "after maximise on the main window"
+    e2e_wl_wait_size $E2E_WESTON_W $E2E_WESTON_H 5
+    e2e_wl_main_window
+    e2e_wl_check_running "once maximised"
+    e2e_check_clock_rows "maximised-$round"
+    e2e_read_rows "$E2E_SHOT" Prog
+    [ "$E2E_STD:$E2E_MIN:$E2E_SEK" = 0:0:0 ] || fail "the exercise board moved (screenshot $E2E_SHOT)"
+    e2e_pixels "$E2E_SHOT" $((E2E_GEO_W - 10)) $((E2E_GEO_H - 10)) $((E2E_GEO_W / 2)) $((E2E_GEO_H - 10))
+    for pixel in "${E2E_PIXELS[@]}"; do
+        [ "$pixel" = "$face" ] || fail "the larger area shows #$pixel, not the window's #$face" \
+            "(screenshot $E2E_SHOT)"
+    done
+
+    e2e_step "maximise again ($round time): back to the fixed size and border"
+    e2e_wl_click_maximise
+    e2e_wl_check_running "after restoring the main window"
+    e2e_wl_wait_size $((E2E_WIN_W + E2E_WL_FRAME_W)) $((E2E_WIN_H + E2E_WL_FRAME_H)) 5
+    e2e_wl_main_window
+    e2e_check_clock_rows "restored-$round"
+    e2e_wl_check_fixed_border "the main window restored the $round time"
+done
 
 e2e_step "a refused value opens a box; its maximise button changes nothing"
 # Out of the way first: the title bar dragged until little more than the

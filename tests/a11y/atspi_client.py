@@ -297,6 +297,42 @@ def every_text_query_answers(p):
     wait_until(lambda: p.text(seconds) != first, 3, "the clock ticking on")
 
 
+def field_ranges_selection_and_insertion(p):
+    minutes = field_name("Minuten", PROG)
+    p.write(minutes, "12")
+    text = p[minutes].queryText()
+    ranges = {(0, 0): "", (1, 1): "", (2, 2): "", (0, 1): "1", (1, 2): "2", (0, -1): "12"}
+    got = {r: text.getText(*r) for r in ranges}
+    check(got == ranges, f"text ranges {got}, not {ranges}")
+
+    def selections():
+        """The count of selections, and the answers for indices -1, 0 and 1."""
+        return text.getNSelections(), [tuple(text.getSelection(i)) for i in (-1, 0, 1)]
+
+    def at_caret():
+        # What Qt's bridge answers for an index that has no selection.
+        return (text.caretOffset,) * 2
+
+    check(selections() == (0, [at_caret()] * 3), f"without a selection: {selections()}")
+    check(text.setSelection(0, 1, 2), "selecting the second digit was refused")
+    wanted = (1, [at_caret(), (1, 2), at_caret()])
+    check(selections() == wanted, f"with the second digit selected: {selections()}, not {wanted}")
+    check(text.removeSelection(0), "removing the selection was refused")
+    check(selections() == (0, [at_caret()] * 3), f"after removing it: {selections()}")
+
+    editable = p[minutes].queryEditableText()
+    p.write(minutes, "")
+    editable.insertText(0, "34", 2)
+    wait_until(lambda: p.text(minutes) == "34", 2, f'"{minutes}" reading "34" after the insertion')
+    p.write(minutes, "1")
+    editable.insertText(0, "2", 1)
+    wait_until(lambda: p.text(minutes) == "21", 2, f'"{minutes}" reading "21" after the insertion')
+    # The program answers only once it has handled the call.
+    editable.insertText(1, "3", 1)
+    check(p.text(minutes) == "21", f'a third character went in: "{p.text(minutes)}"')
+    p.write(minutes, "00")
+
+
 CASES = [
     ("3: the window is a frame named by its title", window_is_a_frame_named_by_its_title),
     ("4: the heading reads as the title", heading_reads_as_the_title),
@@ -308,6 +344,8 @@ CASES = [
     ("7: read-only or editable, never both", fields_read_only_or_editable_never_both),
     ("8: ticks announce only what changed", ticks_send_only_real_changes),
     ("1: every text query answers, the end of the text included", every_text_query_answers),
+    ("9: text ranges, the one selection and an insertion within the limit",
+     field_ranges_selection_and_insertion),
 ]
 
 

@@ -91,7 +91,13 @@ private slots:
     void fieldAnswersEveryOffsetAndBoundary_data();
     void fieldAnswersEveryOffsetAndBoundary();
     void fieldTextIsOneAttributeRun();
+    void fieldSelection_data();
+    void fieldSelection();
+    void fieldTextRanges_data();
+    void fieldTextRanges();
     void fieldEditsKeepTheTypingLimit();
+    void fieldInsertTextWithinTheLimit_data();
+    void fieldInsertTextWithinTheLimit();
 
 private:
     std::unique_ptr<FormFixture> fixture_;
@@ -249,6 +255,8 @@ void AccessibilityTest::fieldIsEditableOrReadOnlyNeverBoth() {
     QCOMPARE(bool(accessible->state().readOnly), readOnly);
     QCOMPARE(bool(accessible->state().editable), !readOnly);
     QCOMPARE(accessible->editableTextInterface() == nullptr, readOnly);
+    // Either way a reader may select and copy the digits.
+    QVERIFY(accessible->state().selectableText);
     QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("00"));
 }
 
@@ -356,6 +364,82 @@ void AccessibilityTest::fieldTextIsOneAttributeRun() {
     }
 }
 
+void AccessibilityTest::fieldSelection_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");  // 0: no selection; negative: selected backwards
+    QTest::addColumn<int>("selectedStart");
+    QTest::addColumn<int>("selectedEnd");
+
+    QTest::newRow("none") << "EdtMinProg" << 0 << 0 << -1 << -1;
+    QTest::newRow("first digit") << "EdtMinProg" << 0 << 1 << 0 << 1;
+    QTest::newRow("second digit") << "EdtMinProg" << 1 << 1 << 1 << 2;
+    QTest::newRow("second digit, selected backwards") << "EdtMinProg" << 2 << -1 << 1 << 2;
+    QTest::newRow("both digits") << "EdtMinProg" << 0 << 2 << 0 << 2;
+    QTest::newRow("read-only field, none") << "EdtSekAkt" << 0 << 0 << -1 << -1;
+    QTest::newRow("read-only field, both digits") << "EdtSekAkt" << 0 << 2 << 0 << 2;
+}
+
+void AccessibilityTest::fieldSelection() {
+    QFETCH(QString, field);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(int, selectedStart);
+    QFETCH(int, selectedEnd);
+    auto* target = qobject_cast<DigitField*>(fixture_->form->findElement(qPrintable(field)));
+    target->write(QStringLiteral("12"));
+    target->setCursorPosition(2);
+    if (length != 0) {
+        target->setSelection(start, length);
+    }
+    QAccessibleTextInterface* accessible = textOf(*fixture_->form, qPrintable(field));
+    QVERIFY(accessible != nullptr);
+
+    const bool any = selectedStart >= 0;
+    QCOMPARE(accessible->selectionCount(), any ? 1 : 0);
+    // A field has one selection at most: every other index has none.
+    for (const int index : {-1, 0, 1, 2}) {
+        int from = -2;
+        int to = -2;
+        accessible->selection(index, &from, &to);
+        const bool wanted =
+            index == 0 ? from == selectedStart && to == selectedEnd : from == -1 && to == -1;
+        QVERIFY2(wanted,
+                 qPrintable(QStringLiteral("selection %1 is %2..%3").arg(index).arg(from).arg(to)));
+    }
+}
+
+void AccessibilityTest::fieldTextRanges_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("range");
+
+    QTest::newRow("empty at the start") << "08" << 0 << 0 << "";
+    QTest::newRow("empty between the digits") << "08" << 1 << 1 << "";
+    QTest::newRow("empty at the end") << "08" << 2 << 2 << "";
+    QTest::newRow("first digit") << "08" << 0 << 1 << "0";
+    QTest::newRow("second digit") << "08" << 1 << 2 << "8";
+    QTest::newRow("both digits") << "08" << 0 << 2 << "08";
+    QTest::newRow("the only digit") << "7" << 0 << 1 << "7";
+    QTest::newRow("empty field") << "" << 0 << 0 << "";
+    // Out of range is cut to the text, and a reversed range is empty.
+    QTest::newRow("past the end") << "08" << 1 << 5 << "8";
+    QTest::newRow("before the start") << "08" << -1 << 1 << "0";
+    QTest::newRow("reversed") << "08" << 2 << 1 << "";
+}
+
+void AccessibilityTest::fieldTextRanges() {
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, range);
+    fixture_->form->EdtSekProg->write(text);
+    QAccessibleTextInterface* accessible = textOf(*fixture_->form, "EdtSekProg");
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->text(start, end), range);
+}
+
 void AccessibilityTest::fieldEditsKeepTheTypingLimit() {
     TForm1& form = *fixture_->form;
     QAccessibleEditableTextInterface* editable =
@@ -369,6 +453,54 @@ void AccessibilityTest::fieldEditsKeepTheTypingLimit() {
     editable->deleteText(0, 1);
     QCOMPARE(form.EdtMinProg->text(), QStringLiteral("2"));
     QCOMPARE(fixture_->row("Min"), 2);
+}
+
+void AccessibilityTest::fieldInsertTextWithinTheLimit_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("two digits into an empty field") << "" << false << 0 << "12"
+                                                    << "12";
+    QTest::newRow("a digit before the only one") << "2" << false << 0 << "1"
+                                                 << "12";
+    QTest::newRow("a digit after the only one") << "1" << false << 1 << "2"
+                                                << "12";
+    // At the offset, as a reader asked, and not over what the user selected.
+    QTest::newRow("beside a selection, not over it") << "1" << true << 1 << "2"
+                                                     << "12";
+    // Refused whole, as a paste too long for the typing check would be.
+    QTest::newRow("two digits beside one") << "1" << false << 1 << "23"
+                                           << "1";
+    QTest::newRow("a digit into a full field") << "12" << false << 1 << "3"
+                                               << "12";
+    QTest::newRow("past the end") << "1" << false << 2 << "2"
+                                  << "1";
+    QTest::newRow("before the start") << "1" << false << -1 << "2"
+                                      << "1";
+}
+
+void AccessibilityTest::fieldInsertTextWithinTheLimit() {
+    QFETCH(QString, before);
+    QFETCH(bool, selected);
+    QFETCH(int, offset);
+    QFETCH(QString, inserted);
+    QFETCH(QString, after);
+    TForm1& form = *fixture_->form;
+    form.setText("EdtMinProg", before.toStdString());
+    if (selected) {
+        form.EdtMinProg->selectAll();
+    }
+    QAccessibleEditableTextInterface* editable =
+        accessibleOf(form, "EdtMinProg")->editableTextInterface();
+    QVERIFY(editable != nullptr);
+
+    editable->insertText(offset, inserted);
+    QCOMPARE(form.EdtMinProg->text(), after);
+    QCOMPARE(fixture_->row("Min"), after.toInt());
+    QCOMPARE(fixture_->boxes.summaries(), QStringList());
 }
 
 QUINDELO_UI_TEST_MAIN(AccessibilityTest)

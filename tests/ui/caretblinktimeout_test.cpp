@@ -34,12 +34,18 @@ QImage picture(QWidget* widget) {
     return widget->grab().toImage();
 }
 
+// The flash time every text field of the program follows.
+int flashTime() {
+    return QGuiApplication::styleHints()->cursorFlashTime();
+}
+
 }  // namespace
 
 class CaretBlinkTimeoutTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -60,7 +66,13 @@ private:
 
     std::unique_ptr<FormFixture> fixture_;
     std::unique_ptr<CaretBlinkTimeout> timeout_;
+    int desktop_ = 0;  // the desktop's flash time, before any pause
 };
+
+void CaretBlinkTimeoutTest::initTestCase() {
+    desktop_ = flashTime();
+    QVERIFY(desktop_ > 0);
+}
 
 void CaretBlinkTimeoutTest::init() {
     fixture_ = std::make_unique<FormFixture>();
@@ -85,6 +97,8 @@ bool CaretBlinkTimeoutTest::blinks(DigitField* field, const QImage& caretOn) {
 
 void CaretBlinkTimeoutTest::leaveAlone(DigitField* field, const QImage& caretOn) {
     QTRY_VERIFY_WITH_TIMEOUT(timeout_->steady(), int(kQuiet.count()) + 2000);
+    // Exactly 0, the one value that stops the fields' blink timers.
+    QCOMPARE(flashTime(), 0);
     QCOMPARE(picture(field), caretOn);
     PaintCounter paints(field);
     QTest::qWait(kMoreThanABlinkMs);
@@ -145,6 +159,8 @@ void CaretBlinkTimeoutTest::blinksAgainAtTheNextInput() {
     if (QTest::currentTestFailed()) {
         return;
     }
+    // The desktop's own value, not just some blinking.
+    QCOMPARE(flashTime(), desktop_);
     auto* now = qobject_cast<DigitField*>(fixture_->form->findElement(field.toStdString()));
     QCOMPARE(QApplication::focusWidget(), now);
     const QImage on = caretOn(now);
@@ -154,13 +170,11 @@ void CaretBlinkTimeoutTest::blinksAgainAtTheNextInput() {
 }
 
 void CaretBlinkTimeoutTest::givesTheDesktopsBlinkingBackWhenItGoes() {
-    const int desktop = QGuiApplication::styleHints()->cursorFlashTime();
-    QVERIFY(desktop > 0);
     DigitField* field = fixture_->form->EdtStdProg;
     leaveAlone(field, caretOn(field));
 
     timeout_.reset();
-    QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), desktop);
+    QCOMPARE(flashTime(), desktop_);
     const QImage on = caretOn(field);
     QVERIFY2(blinks(field, on), "no blinking once the pause was over for good");
 }

@@ -2,6 +2,7 @@
 // event follows every real change of the text and nothing else, and the
 // system-time fields are read-only but look like the others.
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -43,6 +44,8 @@ private slots:
     void middleClickPastesLikeCtrlV();
     void contextMenuPasteStopsAtTwoCharacters_data();
     void contextMenuPasteStopsAtTwoCharacters();
+    void contextMenuEntriesDoTheirOwnJob_data();
+    void contextMenuEntriesDoTheirOwnJob();
     void programWritesAreNotCut_data();
     void programWritesAreNotCut();
     void typingStaysLimitedAfterALongerProgramWrite();
@@ -58,6 +61,10 @@ private slots:
     void systemTimeFieldsLookLikeEditableOnes();
 
 private:
+    // Opens the field's context menu with a right-click and clicks the entry
+    // of that text (without its "&"), as the user would.
+    void chooseFromContextMenu(DigitField* target, const QString& entry);
+
     DigitField* field(const QString& name) const {
         return qobject_cast<DigitField*>(fixture_->form->findElement(name.toStdString()));
     }
@@ -203,10 +210,10 @@ void DigitFieldTest::contextMenuPasteStopsAtTwoCharacters_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("entry");
     QTest::newRow("English Qt texts") << ""
-                                      << "&Paste";
+                                      << "Paste";
     // What the program shows: it installs Qt's German texts.
     QTest::newRow("German Qt texts") << "de"
-                                     << "Einf&ügen";
+                                     << "Einfügen";
 }
 
 void DigitFieldTest::contextMenuPasteStopsAtTwoCharacters() {
@@ -224,20 +231,102 @@ void DigitFieldTest::contextMenuPasteStopsAtTwoCharacters() {
     fixture_->empty(target);
     QGuiApplication::clipboard()->setText(QStringLiteral("3456"));
 
+    chooseFromContextMenu(target, entry);
+    QCOMPARE(target->text(), QStringLiteral("34"));
+    QCOMPARE(fixture_->row("Min"), 34);
+}
+
+void DigitFieldTest::chooseFromContextMenu(DigitField* target, const QString& entry) {
     fixture_->click(target, Qt::RightButton);
     QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    QAction* paste = nullptr;
+    QAction* chosen = nullptr;
     for (QAction* action : menu->actions()) {
-        if (action->text().section(QLatin1Char('\t'), 0, 0) == entry) {
-            paste = action;
+        if (action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == entry) {
+            chosen = action;
         }
     }
-    QVERIFY2(paste != nullptr, qPrintable(entry));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+    QVERIFY2(chosen != nullptr, qPrintable(entry));
+    QVERIFY2(chosen->isEnabled(), qPrintable(entry));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+}
 
-    QTRY_COMPARE(target->text(), QStringLiteral("34"));
-    QCOMPARE(fixture_->row("Min"), 34);
+void DigitFieldTest::contextMenuEntriesDoTheirOwnJob_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selectedAfter");
+    QTest::addColumn<QString>("clipboardAfter");
+
+    // Each starts from an emptied minutes field, typed into and then a
+    // selection made with the keys. The clipboard holds a digit that an entry
+    // wired to paste would insert.
+    const struct {
+        const char* row;
+        const char* typed;
+        const char* selected;  // "first", "second" or "none" (caret at the end)
+        const char* clipboard;
+        QStringList entries;
+        const char* text;
+        const char* selectedAfter;
+        const char* clipboardAfter;
+    } cases[] = {
+        {"Kopieren copies", "12", "second", "5", {"Kopieren"}, "12", "2", "2"},
+        {"Ausschneiden cuts", "12", "first", "5", {"Ausschneiden"}, "2", "", "1"},
+        {"Löschen deletes, not to the clipboard", "12", "first", "5", {"Löschen"}, "2", "", "5"},
+        {"Alles auswählen selects all", "12", "none", "5", {"Alles auswählen"}, "12", "12", "5"},
+        // Back to the program's last write, selected: the emptying was the
+        // user's too.
+        {"Rückgängig undoes the typing", "12", "none", "5", {"Rückgängig"}, "00", "00", "5"},
+        {"Wiederherstellen", "12", "none", "5", {"Rückgängig", "Wiederherstellen"}, "12", "", "5"},
+        {"Einfügen pastes once", "", "none", "3", {"Einfügen"}, "3", "", "3"},
+        {"Einfügen stops at two characters", "12", "first", "3456", {"Einfügen"}, "32", "", "3456"},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.row) << c.typed << c.selected << c.clipboard << c.entries << c.text
+                             << c.selectedAfter << c.clipboardAfter;
+    }
+}
+
+void DigitFieldTest::contextMenuEntriesDoTheirOwnJob() {
+    QFETCH(QString, typed);
+    QFETCH(QString, selected);
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, text);
+    QFETCH(QString, selectedAfter);
+    QFETCH(QString, clipboardAfter);
+    // The program's own German texts, whatever the machine has.
+    QTranslator german;
+    QVERIFY(german.load(QStringLiteral(":/i18n/qtbase_de.qm")));
+    QCoreApplication::installTranslator(&german);
+    DigitField* target = fixture_->form->EdtMinProg;
+    fixture_->empty(target);
+    fixture_->type(typed);
+    if (selected == QLatin1String("first")) {
+        fixture_->key(Qt::Key_Home);
+        fixture_->key(Qt::Key_Right, Qt::ShiftModifier);
+    } else if (selected == QLatin1String("second")) {
+        fixture_->key(Qt::Key_End);
+        fixture_->key(Qt::Key_Left, Qt::ShiftModifier);
+    }
+    QGuiApplication::clipboard()->setText(clipboard);
+
+    for (const QString& entry : entries) {
+        chooseFromContextMenu(target, entry);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+    QCOMPARE(target->text(), text);
+    QCOMPARE(target->selectedText(), selectedAfter);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboardAfter);
+    QCOMPARE(FormFixture::focusName(), QStringLiteral("EdtMinProg"));
+    QCOMPARE(fixture_->row("Min"), text.toInt());
+    QCOMPARE(fixture_->boxes.summaries(), QStringList());
 }
 
 void DigitFieldTest::programWritesAreNotCut_data() {

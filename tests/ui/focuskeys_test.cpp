@@ -38,6 +38,8 @@ private slots:
     void tabVisitsSixStopsAndWraps_data();
     void tabVisitsSixStopsAndWraps();
     void tabSelectsTheFieldsTextAClickDoesNot();
+    void tabWithNoFocusedControlStartsAtAnEnd_data();
+    void tabWithNoFocusedControlStartsAtAnEnd();
 
     void leavingAFieldRunsEditExit_data();
     void leavingAFieldRunsEditExit();
@@ -161,6 +163,34 @@ void FocusKeysTest::tabSelectsTheFieldsTextAClickDoesNot() {
     fixture_->click(form.EdtMinProg);
     QCOMPARE(FormFixture::focusName(), QStringLiteral("EdtMinProg"));
     QVERIFY(!form.EdtMinProg->hasSelectedText());
+}
+
+void FocusKeysTest::tabWithNoFocusedControlStartsAtAnEnd_data() {
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QString>("focusAfter");
+    QTest::newRow("Tab to the first stop") << false << "EdtStdProg";
+    QTest::newRow("Shift+Tab to the last stop") << true << "BitBtnSchliessen";
+}
+
+void FocusKeysTest::tabWithNoFocusedControlStartsAtAnEnd() {
+    QFETCH(bool, backwards);
+    QFETCH(QString, focusAfter);
+    TForm1& form = *fixture_->form;
+    // Away from the first stop, so that a Tab that merely went back there
+    // would not pass.
+    tabTo(QStringLiteral("BitBtnInformation"));
+    QApplication::focusWidget()->clearFocus();
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    QCOMPARE(QApplication::activeWindow(), &form);
+
+    // To the window, as the window system delivers it, with no control to take it.
+    QTest::keyClick(form.windowHandle(), Qt::Key_Tab,
+                    backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(FormFixture::focusName(), focusAfter);
+    if (!backwards) {
+        QCOMPARE(form.EdtStdProg->selectedText(), QStringLiteral("00"));
+    }
+    QCOMPARE(pressedButtons(), QStringList());
 }
 
 void FocusKeysTest::leavingAFieldRunsEditExit_data() {

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -46,11 +47,10 @@ QMargins visibleFrameMargins(const QWindow& window) {
 #endif
 }
 
-// Where a rectangle of that outer size stands centred on the primary screen.
-QPoint centredTopLeft(const QScreen& primary, QSize outer) {
-    const QRect area = primary.geometry();
-    return {area.x() + std::max(0, (area.width() - outer.width()) / 2),
-            area.y() + std::max(0, (area.height() - outer.height()) / 2)};
+// Where a rectangle of that outer size stands centred on the screen.
+QPoint centredTopLeft(const QRect& screen, QSize outer) {
+    return {screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
+            screen.y() + std::max(0, (screen.height() - outer.height()) / 2)};
 }
 
 // Waits on the window's native side, where the window manager's configure
@@ -73,13 +73,7 @@ protected:
     }
 
 private:
-    // Centres the window by its frame once the frame is known. Qt reads the
-    // frame from the window manager's extents, or while they are not set yet
-    // from the frame window it is being built in, which can be smaller than
-    // the client for a moment: margins below zero mean "not yet". While the
-    // client still sits at the frame window's corner, the whole frame reads
-    // as lying right of and below it; a frame's side borders are alike, so
-    // unequal ones mean "not yet" too.
+    // Centres the window by its frame once the frame is known.
     void recentre() {
 #ifdef _WIN32
         // DWM reports the visible bounds only of a window it shows, and a
@@ -89,20 +83,20 @@ private:
         }
 #endif
         const QMargins frame = visibleFrameMargins(window_);
-        if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 ||
-            frame.bottom() < 0 || frame.left() != frame.right()) {
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        const std::optional<QPoint> outerTopLeft = frameCentredPosition(
+            frame, window_.size(), primary != nullptr ? primary->geometry() : QRect());
+        if (!outerTopLeft) {
             return;
         }
         window_.removeEventFilter(this);
         deleteLater();
-        const QScreen* primary = QGuiApplication::primaryScreen();
         // A maximised or full-screen window keeps the place it was given.
         if (primary == nullptr ||
             (window_.windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) {
             return;
         }
-        const QPoint outerTopLeft = centredTopLeft(*primary, window_.size().grownBy(frame));
-        window_.setPosition(outerTopLeft + QPoint(frame.left(), frame.top()));
+        window_.setPosition(*outerTopLeft + QPoint(frame.left(), frame.top()));
     }
 
     QWindow& window_;
@@ -110,12 +104,26 @@ private:
 
 }  // namespace
 
+std::optional<QPoint> frameCentredPosition(const QMargins& frame, const QSize& client,
+                                           const QRect& screen) {
+    // Qt reads the frame from the window manager's extents, or while they are
+    // not set yet from the frame window the client is being built in, which
+    // can be smaller than the client for a moment. While the client still
+    // sits at that window's corner, the whole frame reads as lying right of
+    // and below it; a frame's side borders are alike.
+    if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 ||
+        frame.bottom() < 0 || frame.left() != frame.right()) {
+        return std::nullopt;
+    }
+    return centredTopLeft(screen, client.grownBy(frame));
+}
+
 void centreOnPrimaryScreen(QWidget& window) {
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (primary == nullptr) {
         return;
     }
-    window.move(centredTopLeft(*primary, window.frameGeometry().size()));
+    window.move(centredTopLeft(primary->geometry(), window.frameGeometry().size()));
 #ifdef _WIN32
     // Qt's idea of the frame is only near the visible one (see above).
     const bool frameKnown = false;

@@ -2,6 +2,12 @@
 // primary screen.
 #pragma once
 
+#include <QPoint>
+#include <optional>
+
+class QMargins;
+class QRect;
+class QSize;
 class QWidget;
 
 namespace quindelo {
@@ -13,5 +19,14 @@ namespace quindelo {
 // when that first shows. On Windows, where Qt's frame is only near the
 // visible one, it is centred once more by the visible frame.
 void centreOnPrimaryScreen(QWidget& window);
+
+// Where the outer top-left corner of a window goes to centre it on the screen
+// by the frame the window manager reports around its client area, or nothing
+// while that frame is not known: none reported yet, one with a side below
+// zero, or one whose left and right borders differ (as the frame reads while
+// the client still sits at the corner of the window it is being framed in).
+// A frame of a title bar alone, with no side borders, is known.
+std::optional<QPoint> frameCentredPosition(const QMargins& frame, const QSize& client,
+                                           const QRect& screen);
 
 }  // namespace quindelo

@@ -23,6 +23,7 @@
 #include "qtcolour.h"
 #include "qtstring.h"
 #include "screencentre.h"
+#include "ticktimer.h"
 
 namespace quindelo {
 
@@ -81,10 +82,6 @@ QWidget* createControl(const ControlPlacement& place, QWidget* parent) {
 }  // namespace
 
 TForm1::TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget* parent)
-    : TForm1(clock, applicationTitle, parent, nullptr) {}
-
-TForm1::TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget* parent,
-               QThread* tickThread)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       boxes_(this),
@@ -95,17 +92,12 @@ TForm1::TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget
     setFont(formFont(kFormFont, scale));
     setFixedSize(scaled(QSize(kFormWidth, kFormHeight), scale));
 
-    buildControls(scale, tickThread);
+    buildControls(scale);
+    // Throws when Qt refuses the timer; the controls go with the window.
+    TmrZeitgeber = startTickTimer(*this, events_.firstTickDelay());
+    elements_.add("TmrZeitgeber", TmrZeitgeber);
     connectEvents();
 
-    TmrZeitgeber->start(events_.firstTickDelay());
-    // A timer Qt refused has no id; isActive() may still say true.
-    if (TmrZeitgeber->timerId() <= 0) {
-        if (TmrZeitgeber->parent() == nullptr) {
-            TmrZeitgeber->deleteLater();  // in its own thread
-        }
-        throw std::runtime_error("Nicht genügend Zeitgeber verfügbar.");
-    }
     EdtStdProg->setFocus(Qt::TabFocusReason);
     EdtStdProg->selectAll();
 }
@@ -115,7 +107,7 @@ TForm1::~TForm1() {
     disconnect(qApp, nullptr, this, nullptr);
 }
 
-void TForm1::buildControls(qreal scale, QThread* tickThread) {
+void TForm1::buildControls(qreal scale) {
     for (const ControlPlacement& place : formLayout()) {
         QWidget* parent = place.parent.isEmpty()
                               ? this
@@ -154,18 +146,6 @@ void TForm1::buildControls(qreal scale, QThread* tickThread) {
                               EdtSekProg, GrpBoxSystemzeit, EdtStdAkt, EdtMinAkt, EdtSekAkt,
                               BitBtnAbbrechen, BitBtnInformation, BitBtnSchliessen},
         std::vector<BitBtn*>{BitBtnAbbrechen, BitBtnInformation, BitBtnSchliessen});
-
-    // A timer can only be a child of an object of its own thread.
-    TmrZeitgeber = new QTimer(tickThread == nullptr ? this : nullptr);
-    if (tickThread != nullptr) {
-        TmrZeitgeber->moveToThread(tickThread);
-    }
-    TmrZeitgeber->setObjectName(QStringLiteral("TmrZeitgeber"));
-    // Armed anew at each tick for just past the next second boundary; a
-    // coarse timer could fire before it.
-    TmrZeitgeber->setSingleShot(true);
-    TmrZeitgeber->setTimerType(Qt::PreciseTimer);
-    elements_.add("TmrZeitgeber", TmrZeitgeber);
 }
 
 void TForm1::connectEvents() {

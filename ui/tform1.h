@@ -14,7 +14,6 @@
 #include "modalmessageboxes.h"
 
 class QLabel;
-class QThread;
 class QTimer;
 
 namespace quindelo {
@@ -142,18 +141,13 @@ public:
     QLabel* Lbl1Akt = nullptr;
 
 protected:
-    // The same, with the timer living in tickThread: Qt refuses to start a
-    // timer of another (running) thread, which is how a test gets no timer.
-    TForm1(const TimeSource& clock, const QString& applicationTitle, QWidget* parent,
-           QThread* tickThread);
-
     bool writeText(std::string_view field, std::string_view text) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildControls(qreal scale, QThread* tickThread);
+    void buildControls(qreal scale);
     void connectEvents();
     DigitField* digitField(std::string_view name) const;
     Led* led(std::string_view name) const;

@@ -19,6 +19,7 @@
 #include "clock/colour.h"
 #include "clock/elementname.h"
 #include "fakeface.h"
+#include "messages.h"
 #include "tests/support/integergrammar.h"
 
 namespace quindelo {
@@ -38,9 +39,9 @@ struct UnitRule {
 };
 
 constexpr std::array<UnitRule, 3> kUnits = {{
-    {kStd, 25, "Bitte geben Sie einen gültigen Wert für die Stunden (0-24) ein!"},
-    {kMin, 60, "Bitte geben Sie einen gültigen Wert für die Minuten (0-59) ein!"},
-    {kSek, 60, "Bitte geben Sie einen gültigen Wert für die Sekunden (0-59) ein!"},
+    {kStd, 25, testing::kHoursOutOfRange},
+    {kMin, 60, testing::kMinutesOutOfRange},
+    {kSek, 60, testing::kSecondsOutOfRange},
 }};
 
 bool inRange(int unit, std::int64_t value) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fakeface.h"
+#include "messages.h"
 
 namespace quindelo {
 namespace {
@@ -12,14 +13,9 @@ using testing::Board;
 using testing::notAnIntegerBox;
 using testing::ShownMessage;
 
-const ShownMessage kHoursBox = {MessageKind::Error, "Fehler",
-                                "Bitte geben Sie einen gültigen Wert für die Stunden (0-24) ein!"};
-const ShownMessage kMinutesBox = {
-    MessageKind::Error, "Fehler",
-    "Bitte geben Sie einen gültigen Wert für die Minuten (0-59) ein!"};
-const ShownMessage kSecondsBox = {
-    MessageKind::Error, "Fehler",
-    "Bitte geben Sie einen gültigen Wert für die Sekunden (0-59) ein!"};
+const ShownMessage kHoursBox = {MessageKind::Error, "Fehler", testing::kHoursOutOfRange};
+const ShownMessage kMinutesBox = {MessageKind::Error, "Fehler", testing::kMinutesOutOfRange};
+const ShownMessage kSecondsBox = {MessageKind::Error, "Fehler", testing::kSecondsOutOfRange};
 
 // The unit code of a digit field's name, "EdtMinProg" gives "Min".
 std::string unitOf(const std::string& field) {
@@ -141,8 +137,7 @@ TEST(ProgrammablePanel, TypingAndPastingSequences) {
         {"typing - then 5 into the emptied minutes field",
          {
              type("EdtMinProg", "", "", 0),
-             type("EdtMinProg", "-", "-", 0,
-                  {{MessageKind::Error, "Quindelo", "'-' ist kein gültiger Integerwert."}}),
+             type("EdtMinProg", "-", "-", 0, {notAnIntegerBox("-")}),
              type("EdtMinProg", "-5", "00", 0, {kMinutesBox}),
          }},
         {"pasting -0",
@@ -157,8 +152,7 @@ TEST(ProgrammablePanel, TypingAndPastingSequences) {
         {"typing $A into the emptied seconds field",
          {
              type("EdtSekProg", "", "", 0),
-             type("EdtSekProg", "$", "$", 0,
-                  {{MessageKind::Error, "Quindelo", "'$' ist kein gültiger Integerwert."}}),
+             type("EdtSekProg", "$", "$", 0, {notAnIntegerBox("$")}),
              type("EdtSekProg", "$A", "$A", 8 + 2),
          }},
         {"deleting both characters, then leaving",
@@ -354,14 +348,11 @@ TEST(ProgrammablePanel, RefusedValueShowsBoxThenResetsAndDarkensRowTwice) {
         const char* field;
         const char* unit;
         const char* text;
-        const char* box;
+        const char* message;
     } kCases[] = {
-        {"EdtStdProg", "Std", "30",
-         "box:Fehler:Bitte geben Sie einen gültigen Wert für die Stunden (0-24) ein!"},
-        {"EdtMinProg", "Min", "60",
-         "box:Fehler:Bitte geben Sie einen gültigen Wert für die Minuten (0-59) ein!"},
-        {"EdtSekProg", "Sek", "-1",
-         "box:Fehler:Bitte geben Sie einen gültigen Wert für die Sekunden (0-59) ein!"},
+        {"EdtStdProg", "Std", "30", testing::kHoursOutOfRange},
+        {"EdtMinProg", "Min", "60", testing::kMinutesOutOfRange},
+        {"EdtSekProg", "Sek", "-1", testing::kSecondsOutOfRange},
     };
     for (const auto& c : kCases) {
         Board board;
@@ -371,9 +362,11 @@ TEST(ProgrammablePanel, RefusedValueShowsBoxThenResetsAndDarkensRowTwice) {
         const std::string field = c.field;
         // The reset runs EditChange again inside the write of "00"; then the
         // outer run darkens the row once more.
-        EXPECT_EQ(board.face.log, concat({{field + "=" + c.text, c.box, field + "=00"},
-                                          darkRow(c.unit),
-                                          darkRow(c.unit)}));
+        EXPECT_EQ(
+            board.face.log,
+            concat({{field + "=" + c.text, "box:Fehler:" + std::string(c.message), field + "=00"},
+                    darkRow(c.unit),
+                    darkRow(c.unit)}));
         EXPECT_EQ(board.changeEvents, 3);
     }
 }
@@ -386,16 +379,11 @@ TEST(ProgrammablePanel, MinusThenMinusFiveReportsThenRefusesThenResets) {
     board.face.setText("EdtMinProg", "-5");
     EXPECT_EQ(
         board.face.log,
-        concat({{"EdtMinProg=-", "box:Quindelo:'-' ist kein gültiger Integerwert.", "EdtMinProg=-5",
-                 "box:Fehler:Bitte geben Sie einen gültigen Wert für die Minuten (0-59) ein!",
-                 "EdtMinProg=00"},
+        concat({{"EdtMinProg=-", "box:Quindelo:" + testing::notAnInteger("-"), "EdtMinProg=-5",
+                 "box:Fehler:" + std::string(testing::kMinutesOutOfRange), "EdtMinProg=00"},
                 darkRow("Min"),
                 darkRow("Min")}));
-    const std::vector<ShownMessage> want = {
-        {MessageKind::Error, "Quindelo", "'-' ist kein gültiger Integerwert."},
-        {MessageKind::Error, "Fehler",
-         "Bitte geben Sie einen gültigen Wert für die Minuten (0-59) ein!"},
-    };
+    const std::vector<ShownMessage> want = {notAnIntegerBox("-"), kMinutesBox};
     EXPECT_EQ(board.face.messages, want);
 }
 

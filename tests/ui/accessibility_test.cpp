@@ -12,6 +12,7 @@
 
 #include "clock/umschaltung.h"
 #include "formfixture.h"
+#include "messages.h"
 #include "ui/bitbtn.h"
 #include "ui/digitfield.h"
 #include "ui/led.h"
@@ -214,9 +215,7 @@ void AccessibilityTest::pressActionValidatesLikeAClick() {
             ->doAction(QAccessibleActionInterface::pressAction());
     }
     QTRY_COMPARE(fixture_->boxes.seen.size(), 1);
-    QCOMPARE(fixture_->boxes.summaries(),
-             QStringList{errorBox(
-                 "Fehler", "Bitte geben Sie einen gültigen Wert für die Minuten (0-59) ein!")});
+    QCOMPARE(fixture_->boxes.summaries(), QStringList{errorBox("Fehler", kMinutesOutOfRange)});
     QCOMPARE(form.EdtMinProg->text(), QStringLiteral("00"));
     QCOMPARE(fixture_->row("Min"), 0);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "formfixture.h"
+#include "messages.h"
 #include "ui/digitfield.h"
 #include "uitestmain.h"
 
@@ -21,8 +22,7 @@ using namespace quindelo::testing;
 
 namespace {
 
-const QString kHoursMessage =
-    QStringLiteral("Bitte geben Sie einen gültigen Wert für die Stunden (0-24) ein!");
+const QString kHoursMessage = QString::fromUtf8(kHoursOutOfRange);
 
 // One character outside the Basic Multilingual Plane: two UTF-16 units.
 const QString kGrin = QStringLiteral("\U0001F600");
@@ -150,7 +150,7 @@ void DigitFieldTest::pastedCharactersAreKeptWhole() {
     fixture_->paste(pasted);
     QCOMPARE(target->text(), expected);
     // None of them parses, and the box quotes the field's whole text.
-    QCOMPARE(fixture_->boxes.summaries(), QStringList{notAnInteger(expected)});
+    QCOMPARE(fixture_->boxes.summaries(), QStringList{notAnIntegerBox(expected)});
 }
 
 void DigitFieldTest::middleClickPastesLikeCtrlV_data() {
@@ -176,7 +176,7 @@ void DigitFieldTest::middleClickPastesLikeCtrlV_data() {
         << "EdtSekProg"
         << ""
         << "1" + kGrin + "3"
-        << "1" + kGrin << QStringList{notAnInteger("1" + kGrin)};
+        << "1" + kGrin << QStringList{notAnIntegerBox("1" + kGrin)};
     QTest::newRow("system-time field") << "EdtMinAkt"
                                        << ""
                                        << "12"
@@ -396,7 +396,7 @@ void DigitFieldTest::sameTextRaisesNoChangeEvent() {
     TForm1& form = *fixture_->form;
     // An unparsable text makes every run of the change event show a box.
     form.setText("EdtSekProg", "ab");
-    QCOMPARE(fixture_->boxes.summaries(), QStringList{notAnInteger("ab")});
+    QCOMPARE(fixture_->boxes.summaries(), QStringList{notAnIntegerBox("ab")});
 
     if (how == QLatin1String("write")) {
         form.setText("EdtSekProg", "ab");
@@ -412,7 +412,7 @@ void DigitFieldTest::sameTextRaisesNoChangeEvent() {
         }
     }
     QCOMPARE(form.EdtSekProg->text(), QStringLiteral("ab"));
-    QCOMPARE(fixture_->boxes.summaries(), QStringList{notAnInteger("ab")});
+    QCOMPARE(fixture_->boxes.summaries(), QStringList{notAnIntegerBox("ab")});
 }
 
 void DigitFieldTest::systemTimeFieldsCannotBeEdited_data() {

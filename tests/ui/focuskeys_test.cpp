@@ -271,8 +271,7 @@ void FocusKeysTest::keepingTheFocusRunsNoEditExit() {
     fixture_->click(form.EdtMinProg);
     fixture_->key(Qt::Key_A, Qt::ControlModifier);
     fixture_->type(QStringLiteral("a"));
-    QStringList boxes{errorBox(QString::fromLatin1(FormFixture::kTitle),
-                               QStringLiteral("'a' ist kein gültiger Integerwert."))};
+    QStringList boxes{notAnIntegerBox(QStringLiteral("a"))};
 
     QWidget other;
     if (what == QLatin1String("Alt+I")) {
@@ -414,10 +413,8 @@ void FocusKeysTest::keysThatPressNothing_data() {
     QTest::newRow("Escape in a field") << "EdtMinProg" << int(Qt::Key_Escape) << "7" << none;
     QTest::newRow("F1 in a field") << "EdtMinProg" << int(Qt::Key_F1) << "7" << none;
     // Typed into the field, where it does not parse.
-    QTest::newRow("letter in a field")
-        << "EdtMinProg" << int(Qt::Key_S) << "7s"
-        << QStringList{errorBox(QString::fromLatin1(FormFixture::kTitle),
-                                QStringLiteral("'7s' ist kein gültiger Integerwert."))};
+    QTest::newRow("letter in a field") << "EdtMinProg" << int(Qt::Key_S) << "7s"
+                                       << QStringList{notAnIntegerBox(QStringLiteral("7s"))};
     QTest::newRow("letter in a read-only field") << "EdtSekAkt" << int(Qt::Key_S) << "00" << none;
     // A field leaves Up and Down to its parents; they move no focus.
     QTest::newRow("Up in a field") << "EdtMinProg" << int(Qt::Key_Up) << "7" << none;

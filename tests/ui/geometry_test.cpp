@@ -1,13 +1,17 @@
 // Where every control of the main window sits, how large it is, what it says
 // and in which font, at 96 dots per inch.
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "formfixture.h"
+#include "ui/bevel.h"
 #include "ui/bitbtn.h"
 #include "ui/digitfield.h"
 #include "ui/groupbox.h"
@@ -63,6 +67,67 @@ const Place kGroupPlaces[] = {
 const int kLedLeft[] = {11, 32, 53, 74, 95, 116};  // weights 32 down to 1
 const int kLedTop[] = {154, 175, 196};             // Std, Min, Sek
 
+// Every field of the window by its own name: the name is the member's, so no
+// row here can pair a name with another field.
+class Field {
+public:
+    template <typename Control>
+    Field(const char* name, Control* TForm1::*member)
+        : name(name),
+          read([member](const TForm1& form) -> const QObject* { return form.*member; }) {}
+
+    const char* name;
+    std::function<const QObject*(const TForm1&)> read;
+};
+#define FIELD(member) Field(#member, &TForm1::member)
+#define LED_ROW(unit, panel)                                                              \
+    FIELD(Shp##unit##32##panel), FIELD(Shp##unit##16##panel), FIELD(Shp##unit##8##panel), \
+        FIELD(Shp##unit##4##panel), FIELD(Shp##unit##2##panel), FIELD(Shp##unit##1##panel)
+#define PANEL(panel)                                                                            \
+    FIELD(LblDigital##panel), FIELD(EdtStd##panel), FIELD(LblDP1##panel), FIELD(EdtMin##panel), \
+        FIELD(LblDP2##panel), FIELD(EdtSek##panel), FIELD(LblStd##panel), FIELD(LblMin##panel), \
+        FIELD(LblSek##panel), FIELD(BvlLinie##panel), FIELD(LblBinaer##panel),                  \
+        LED_ROW(Std, panel), LED_ROW(Min, panel), LED_ROW(Sek, panel), FIELD(Lbl32##panel),     \
+        FIELD(Lbl16##panel), FIELD(Lbl8##panel), FIELD(Lbl4##panel), FIELD(Lbl2##panel),        \
+        FIELD(Lbl1##panel)
+const Field kFields[] = {
+    FIELD(PnlUeberschrift),
+    FIELD(GrpBoxProgrammierbar),
+    FIELD(GrpBoxSystemzeit),
+    FIELD(LblStd),
+    FIELD(LblMin),
+    FIELD(LblSek),
+    FIELD(BitBtnAbbrechen),
+    FIELD(BitBtnInformation),
+    FIELD(BitBtnSchliessen),
+    FIELD(TmrZeitgeber),
+    PANEL(Prog),
+    PANEL(Akt),
+};
+#undef PANEL
+#undef LED_ROW
+#undef FIELD
+
+// The names of every control placed by the tables above.
+QStringList placedNames() {
+    QStringList names;
+    for (const Place& p : kWindowPlaces) {
+        names << QString::fromLatin1(p.name);
+    }
+    for (const char* panel : {"Prog", "Akt"}) {
+        for (const Place& p : kGroupPlaces) {
+            names << QString::fromLatin1(p.name) + QString::fromLatin1(panel);
+        }
+        names << QStringLiteral("BvlLinie") + QString::fromLatin1(panel);
+        for (const char* unit : {"Std", "Min", "Sek"}) {
+            for (const int weight : {32, 16, 8, 4, 2, 1}) {
+                names << QStringLiteral("Shp%1%2%3").arg(unit).arg(weight).arg(panel);
+            }
+        }
+    }
+    return names;
+}
+
 QString shownText(const QWidget* control) {
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
         return label->text();
@@ -89,9 +154,11 @@ private slots:
     void cleanup();
 
     void windowIsFixedAndCentred();
+    void windowStaysWhereTheUserPutsIt();
     void controlSitsInItsPlace_data();
     void controlSitsInItsPlace();
     void everyElementNameFindsItsControl();
+    void everyFieldHoldsTheControlOfItsName();
 
 private:
     std::unique_ptr<FormFixture> fixture_;
@@ -122,6 +189,28 @@ void GeometryTest::windowIsFixedAndCentred() {
 
     const QColor heading = form.PnlUeberschrift->palette().color(QPalette::WindowText);
     QCOMPARE(heading, QColor(0x00, 0x00, 0x80));
+}
+
+void GeometryTest::windowStaysWhereTheUserPutsIt() {
+    TForm1& form = *fixture_->form;
+    const QPoint placed(10, 20);
+    form.move(placed);
+    QTRY_COMPARE(form.frameGeometry().topLeft(), placed);
+
+    form.hide();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.frameGeometry().topLeft(), placed);
+
+    form.showMinimized();
+    QTRY_VERIFY(form.isMinimized());
+    form.showNormal();
+    QTRY_VERIFY(!form.isMinimized());
+    // The show event a window system sends as it restores the window.
+    QShowEvent restored;
+    QApplication::sendEvent(&form, &restored);
+    QApplication::processEvents();
+    QCOMPARE(form.frameGeometry().topLeft(), placed);
 }
 
 void GeometryTest::controlSitsInItsPlace_data() {
@@ -215,6 +304,24 @@ void GeometryTest::everyElementNameFindsItsControl() {
         ++leds;
     }
     QCOMPARE(leds, 36);
+}
+
+void GeometryTest::everyFieldHoldsTheControlOfItsName() {
+    const TForm1& form = *fixture_->form;
+    QStringList fieldNames;
+    for (const Field& field : kFields) {
+        const QString name = QString::fromLatin1(field.name);
+        const QObject* control = field.read(form);
+        QVERIFY2(control != nullptr, qPrintable(name + QStringLiteral(" is empty")));
+        QCOMPARE(control->objectName(), name);
+        fieldNames << name;
+    }
+    QStringList want = placedNames() << QStringLiteral("TmrZeitgeber");
+    want.sort();
+    fieldNames.sort();
+    QCOMPARE(fieldNames, want);
+    QCOMPARE(fieldNames.size(), 80);
+    QCOMPARE(fieldNames.removeDuplicates(), 0);
 }
 
 QUINDELO_UI_TEST_MAIN(GeometryTest)

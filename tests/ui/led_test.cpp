@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "formfixture.h"
+#include "messages.h"
 #include "paintcounter.h"
 #include "ui/digitfield.h"
 #include "ui/groupbox.h"
@@ -148,9 +149,7 @@ void LedTest::eachPressOfADoubleClickCounts() {
 
     // The first press makes 60, refused and darkened; the second lights 4 alone.
     QTest::mouseDClick(led("ShpMin4Prog"), Qt::LeftButton);
-    QCOMPARE(fixture_->boxes.summaries(),
-             QStringList{errorBox(
-                 "Fehler", "Bitte geben Sie einen gültigen Wert für die Minuten (0-59) ein!")});
+    QCOMPARE(fixture_->boxes.summaries(), QStringList{errorBox("Fehler", kMinutesOutOfRange)});
     QCOMPARE(form.EdtMinProg->text(), QStringLiteral("04"));
     QCOMPARE(fixture_->row("Min"), 4);
 

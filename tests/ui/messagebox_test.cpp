@@ -22,8 +22,6 @@ using namespace quindelo::testing;
 namespace {
 
 const QString kTitle = QString::fromLatin1(FormFixture::kTitle);
-const QString kHoursMessage =
-    QStringLiteral("Bitte geben Sie einen gültigen Wert für die Stunden (0-24) ein!");
 
 }  // namespace
 
@@ -231,11 +229,11 @@ void MessageBoxTest::errorReportAtEachEntry_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QStringList>("boxes");
 
-    QTest::newRow("typed change") << "type" << QStringList{notAnInteger("x")};
-    QTest::newRow("pasted change") << "paste" << QStringList{notAnInteger("1 ")};
-    QTest::newRow("write by the program") << "write" << QStringList{notAnInteger("0x")};
+    QTest::newRow("typed change") << "type" << QStringList{notAnIntegerBox("x")};
+    QTest::newRow("pasted change") << "paste" << QStringList{notAnIntegerBox("1 ")};
+    QTest::newRow("write by the program") << "write" << QStringList{notAnIntegerBox("0x")};
     QTest::newRow("leaving the field")
-        << "exit" << QStringList{notAnInteger("x"), notAnInteger("0x")};
+        << "exit" << QStringList{notAnIntegerBox("x"), notAnIntegerBox("0x")};
     QTest::newRow("timer tick") << "tick" << QStringList{errorBox(kTitle, "Uhr steht.")};
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "formfixture.h"
+#include "messages.h"
 #include "ui/bitbtn.h"
 #include "ui/digitfield.h"
 #include "ui/led.h"
@@ -19,14 +20,9 @@ namespace {
 
 const QString kTitle = QString::fromLatin1(FormFixture::kTitle);
 
-QString rangeBox(const char* unit, const char* range) {
-    return errorBox(QStringLiteral("Fehler"),
-                    QStringLiteral("Bitte geben Sie einen gültigen Wert für die %1 (%2) ein!")
-                        .arg(unit, range));
-}
-const QString kHours = rangeBox("Stunden", "0-24");
-const QString kMinutes = rangeBox("Minuten", "0-59");
-const QString kSeconds = rangeBox("Sekunden", "0-59");
+const QString kHours = errorBox(QStringLiteral("Fehler"), kHoursOutOfRange);
+const QString kMinutes = errorBox(QStringLiteral("Fehler"), kMinutesOutOfRange);
+const QString kSeconds = errorBox(QStringLiteral("Fehler"), kSecondsOutOfRange);
 
 }  // namespace
 
@@ -108,29 +104,29 @@ void ProgrammablePanelTest::typingIntoAnEmptiedField_data() {
                                 << "59" << 59 << none;
     QTest::newRow("minutes minus 5") << "EdtMinProg"
                                      << "-5"
-                                     << "00" << 0 << QStringList{notAnInteger("-"), kMinutes};
+                                     << "00" << 0 << QStringList{notAnIntegerBox("-"), kMinutes};
     QTest::newRow("seconds 60") << "EdtSekProg"
                                 << "60"
                                 << "00" << 0 << QStringList{kSeconds};
     QTest::newRow("seconds dollar A") << "EdtSekProg"
                                       << "$A"
-                                      << "$A" << 10 << QStringList{notAnInteger("$")};
+                                      << "$A" << 10 << QStringList{notAnIntegerBox("$")};
     QTest::newRow("seconds x 1") << "EdtSekProg"
                                  << "x1"
-                                 << "x1" << 1 << QStringList{notAnInteger("x")};
+                                 << "x1" << 1 << QStringList{notAnIntegerBox("x")};
     QTest::newRow("minutes plus 7") << "EdtMinProg"
                                     << "+7"
-                                    << "+7" << 7 << QStringList{notAnInteger("+")};
+                                    << "+7" << 7 << QStringList{notAnIntegerBox("+")};
     QTest::newRow("hours blank 5") << "EdtStdProg"
                                    << " 5"
-                                   << " 5" << 5 << QStringList{notAnInteger(" ")};
+                                   << " 5" << 5 << QStringList{notAnIntegerBox(" ")};
     // The row keeps the last value that parsed.
     QTest::newRow("hours 3 then a") << "EdtStdProg"
                                     << "3a"
-                                    << "3a" << 3 << QStringList{notAnInteger("3a")};
+                                    << "3a" << 3 << QStringList{notAnIntegerBox("3a")};
     QTest::newRow("minutes 0x") << "EdtMinProg"
                                 << "0x"
-                                << "0x" << 0 << QStringList{notAnInteger("0x")};
+                                << "0x" << 0 << QStringList{notAnIntegerBox("0x")};
     QTest::newRow("nothing typed") << "EdtSekProg"
                                    << ""
                                    << "" << 0 << none;
@@ -176,7 +172,7 @@ void ProgrammablePanelTest::pastingIntoAnEmptiedField_data() {
                               << "00" << 0 << QStringList{kHours};
     QTest::newRow("digit and blank") << "EdtMinProg"
                                      << "1 "
-                                     << "1 " << 0 << QStringList{notAnInteger("1 ")};
+                                     << "1 " << 0 << QStringList{notAnIntegerBox("1 ")};
 }
 
 void ProgrammablePanelTest::pastingIntoAnEmptiedField() {
@@ -207,7 +203,8 @@ void ProgrammablePanelTest::leavingAFieldPadsIt_data() {
                                 << "42" << 42 << QStringList();
     // Fails once typed and once more padded.
     QTest::newRow("one letter") << "a"
-                                << "0a" << 0 << QStringList{notAnInteger("a"), notAnInteger("0a")};
+                                << "0a" << 0
+                                << QStringList{notAnIntegerBox("a"), notAnIntegerBox("0a")};
 }
 
 void ProgrammablePanelTest::leavingAFieldPadsIt() {
@@ -302,7 +299,7 @@ void ProgrammablePanelTest::ledClickRewritesEveryField() {
     QCOMPARE(form.EdtMinProg->text(), QStringLiteral("07"));
     // The seconds row still shows the last value that parsed.
     QCOMPARE(form.EdtSekProg->text(), QStringLiteral("01"));
-    QCOMPARE(fixture_->boxes.summaries(), QStringList{notAnInteger("1q")});
+    QCOMPARE(fixture_->boxes.summaries(), QStringList{notAnIntegerBox("1q")});
 }
 
 void ProgrammablePanelTest::resetButton_data() {

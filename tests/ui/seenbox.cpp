@@ -45,7 +45,7 @@ QString informationBox(const QString& text) {
     return box.summary();
 }
 
-QString notAnInteger(const QString& text) {
+QString notAnIntegerBox(const QString& text) {
     return errorBox(QString::fromLatin1(FormFixture::kTitle),
                     QString::fromStdString(notAnInteger(text.toStdString())));
 }

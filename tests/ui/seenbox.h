@@ -28,6 +28,6 @@ QString errorBox(const QString& caption, const QString& text);
 QString informationBox(const QString& text);
 // The summary of the error report of a text that does not parse, under the
 // title the window tests build the window with.
-QString notAnInteger(const QString& text);
+QString notAnIntegerBox(const QString& text);
 
 }  // namespace quindelo::testing

@@ -1,16 +1,18 @@
 // Building the window: the timer is armed at once, the system-time panel waits
-// for its first tick, and a timer Qt refuses stops the window from being built.
+// for its first tick, and a timer Qt refuses is an error that leaves nothing
+// behind.
 
-#include <QApplication>
+#include <QChildEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QThread>
 #include <QTimer>
 #include <stdexcept>
+#include <thread>
 
 #include "clock/timesource.h"
 #include "formfixture.h"
 #include "ui/digitfield.h"
+#include "ui/ticktimer.h"
 #include "uitestmain.h"
 
 using namespace quindelo;
@@ -20,11 +22,23 @@ Q_DECLARE_METATYPE(TimeOfDay)
 
 namespace {
 
-// The window with its timer in another thread, where Qt will not start it.
-class FormWithTimerElsewhere : public TForm1 {
+// Counts the children an object is given and how many of them are gone again.
+class ChildCount : public QObject {
 public:
-    FormWithTimerElsewhere(const TimeSource& clock, QThread& thread)
-        : TForm1(clock, QStringLiteral("Uhrtest"), nullptr, &thread) {}
+    explicit ChildCount(QObject& watched) { watched.installEventFilter(this); }
+
+    int made = 0;
+    int destroyed = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded) {
+            ++made;
+            connect(static_cast<QChildEvent*>(event)->child(), &QObject::destroyed, this,
+                    [this] { ++destroyed; });
+        }
+        return false;
+    }
 };
 
 }  // namespace
@@ -38,7 +52,7 @@ private slots:
     void systemTimePanelShowsEachTickReading();
     void eachTickArmsTheNextJustPastTheBoundary_data();
     void eachTickArmsTheNextJustPastTheBoundary();
-    void buildingFailsWhenQtRefusesTheTimer();
+    void refusedTimerIsAnErrorThatLeavesNothing();
 };
 
 void StartupTest::timerIsArmedWhileTheWindowIsBuilt() {
@@ -144,22 +158,32 @@ void StartupTest::eachTickArmsTheNextJustPastTheBoundary() {
              qPrintable(QStringLiteral("next tick in %1 ms, wanted %2").arg(remaining).arg(wait)));
 }
 
-void StartupTest::buildingFailsWhenQtRefusesTheTimer() {
-    QThread elsewhere;
-    elsewhere.start();
-    // Until its dispatcher exists Qt refuses for another reason.
-    QTRY_VERIFY(elsewhere.eventDispatcher() != nullptr);
-    SettableClock clock;
+void StartupTest::refusedTimerIsAnErrorThatLeavesNothing() {
+    // Qt starts no timer in a thread without an event loop: the refusal a
+    // test can bring about for real.
+    QString error;
+    int made = 0;
+    int destroyed = 0;
+    int childrenLeft = -1;
     QTest::ignoreMessage(QtWarningMsg,
-                         "QObject::startTimer: Timers cannot be started from another thread");
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, FormWithTimerElsewhere(clock, elsewhere));
-    elsewhere.quit();
-    QVERIFY(elsewhere.wait(5000));
-    // Nothing of the window is left, and nothing was ever shown.
-    for (const QWidget* window : QApplication::topLevelWidgets()) {
-        QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
-        QVERIFY(window->objectName() != QLatin1String("Form1"));
-    }
+                         "QObject::startTimer: Timers can only be used with threads started with "
+                         "QThread");
+    std::thread([&] {
+        QObject owner;
+        const ChildCount count(owner);
+        try {
+            startTickTimer(owner, 500);
+        } catch (const std::runtime_error& refused) {
+            error = QString::fromUtf8(refused.what());
+        }
+        made = count.made;
+        destroyed = count.destroyed;
+        childrenLeft = static_cast<int>(owner.children().size());
+    }).join();
+    QCOMPARE(error, QStringLiteral("Nicht genügend Zeitgeber verfügbar."));
+    QCOMPARE(made, 1);
+    QCOMPARE(destroyed, 1);
+    QCOMPARE(childrenLeft, 0);
 }
 
 QUINDELO_UI_TEST_MAIN(StartupTest)

@@ -36,9 +36,10 @@ void reportNoDisplay(QtMsgType type, const QMessageLogContext& context, const QS
 
 // Qt's Wayland teardown can leave one of its event threads waiting for a read
 // that no other thread will make, and the program then never ends: seen with
-// Qt 6.4 and 6.8, where e2e_wayland_exit hangs by its third exit without
-// this. The compositor frees all of a client's objects once its connection
-// closes, so on Wayland the program leaves without that teardown.
+// Qt 6.4 and 6.8, where without this e2e_wayland_exit finds the program still
+// running after its second or third exit. The compositor frees all of a
+// client's objects once its connection closes, so on Wayland the program
+// leaves without that teardown.
 int leave(int status) {
     // "wayland" or "wayland-egl", as the platform was asked for.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {

@@ -82,7 +82,7 @@ fi
 if [ ! -f "$metainfo" ]; then
     fail "no metainfo at ${metainfo#"$root"}"
 else
-    report=$(appstreamcli validate-tree --no-net --strict "$root" 2>&1) ||
+    report=$("$(dirname "$0")/check-metainfo.sh" validate-tree "$root" 2>&1) ||
         fail "appstreamcli validate-tree: $report"
     binary=$(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo")
     if [ -n "$binary" ] && [ ! -x "$root/usr/bin/$binary" ]; then

@@ -16,7 +16,7 @@ test_packages=(
     clang-format
     clang-14 libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick openbox wmctrl
-    weston qt6-wayland xwayland
+    weston qt6-wayland xwayland qt6-gtk-platformtheme
     strace
     libx11-dev libxext-dev
     python3-pyatspi at-spi2-core dbus-x11

@@ -71,6 +71,8 @@ private:
 
 void CaretBlinkTimeoutTest::initTestCase() {
     desktop_ = flashTime();
+    // For a run on a desktop of its own, which checks that it got the right one.
+    qInfo("the desktop's flash time: %d ms", desktop_);
     QVERIFY(desktop_ > 0);
 }
 

@@ -66,6 +66,10 @@ const Bit kDecorationBits[] = {
     {"minimise", 1U << 5, true, true}, {"maximise", 1U << 6, true, false},
 };
 
+bool keeps(const Bit& b, Maximise maximise) {
+    return maximise == Maximise::Offered ? b.mainWindowKeeps : b.boxKeeps;
+}
+
 template <std::size_t n>
 std::uint32_t everyBit(const Bit (&bits)[n]) {
     std::uint32_t mask = 0;
@@ -79,13 +83,9 @@ template <std::size_t n>
 std::uint32_t keptBits(const Bit (&bits)[n], Maximise maximise) {
     std::uint32_t mask = 0;
     for (const Bit& b : bits) {
-        mask |= (maximise == Maximise::Offered ? b.mainWindowKeeps : b.boxKeeps) ? b.bit : 0;
+        mask |= keeps(b, maximise) ? b.bit : 0;
     }
     return mask;
-}
-
-bool keeps(const Bit& b, Maximise maximise) {
-    return maximise == Maximise::Offered ? b.mainWindowKeeps : b.boxKeeps;
 }
 
 xcb_connection_t* x11Connection() {

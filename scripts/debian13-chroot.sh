@@ -4,6 +4,7 @@
 #
 # Usage: scripts/debian13-chroot.sh make
 #        scripts/debian13-chroot.sh run COMMAND [ARG...]
+#        scripts/debian13-chroot.sh scratch MMDEBSTRAP-OPTION...
 #        scripts/debian13-chroot.sh path
 #
 # make: builds the chroot once with mmdebstrap into the cache folder
@@ -22,6 +23,9 @@
 #   /proc, /sys, /dev, /dev/pts, /dev/shm (for Xvfb, weston and D-Bus), a
 #   fresh /tmp and /run and the apt archives are mounted for the command and
 #   unmounted after it, whatever its outcome. The exit code is COMMAND's.
+# scratch: a throwaway chroot of the suite, from the same archive and download
+#   cache, made with the given mmdebstrap options (say --include and
+#   --customize-hook, whose commands then run in it) and discarded after.
 # path: prints the chroot's folder.
 set -euo pipefail
 tree=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,7 +46,7 @@ die() {
 
 # The machine's own Debian archive and its keyring: the first deb entry of
 # its apt sources for the release it runs (deb822 first, then the old form).
-host_codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+host_codename=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
 read_host_archive() {
     local file
     for file in /etc/apt/sources.list.d/*.sources; do
@@ -83,21 +87,29 @@ read -r mirror keyring < <(read_host_archive | head -n 1) ||
 packages=$(printf '%s\n' "${base_packages[@]}" "${extra_packages[@]}" | sort -u | tr '\n' ' ')
 # The stamp says what the chroot was made of; any change makes it anew.
 stamp_text="suite=$suite mirror=$mirror packages=$packages
-$(sed -n '/^make_chroot()/,/^}/p' "$0")"
+$(sed -n '/^mmdebstrap_trixie()/,/^}/p; /^make_chroot()/,/^}/p' "$0")"
+
+# mmdebstrap_trixie TARGET [OPTION...]: mmdebstrap of the suite from the
+# machine's archive, its downloads going to and coming from the cache.
+mmdebstrap_trixie() {
+    local target=$1
+    shift
+    mkdir -p "$archives"
+    # shellcheck disable=SC2016 # $1 is the chroot, in mmdebstrap's hooks
+    mmdebstrap --quiet --variant=apt --keyring="$keyring" \
+        --skip=download/empty --skip=cleanup/apt/cache \
+        --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
+        --setup-hook="sync-in '$archives' /var/cache/apt/archives" \
+        "$@" \
+        --customize-hook="sync-out /var/cache/apt/archives '$archives'" \
+        --customize-hook='rm -f "$1"/var/cache/apt/archives/*.deb' \
+        "$suite" "$target" "deb $mirror $suite main" "deb $mirror $suite-updates main"
+}
 
 make_chroot() {
     echo "debian13-chroot.sh: making a $suite chroot from $mirror in $root"
     rm -rf "$root" "$cache/stamp"
-    mkdir -p "$archives"
-    # The downloads go to and come from the cache's archive folder.
-    mmdebstrap --quiet --variant=apt --keyring="$keyring" \
-        --include="${packages// /,}" \
-        --skip=download/empty --skip=cleanup/apt/cache \
-        --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
-        --setup-hook="sync-in '$archives' /var/cache/apt/archives" \
-        --customize-hook="sync-out /var/cache/apt/archives '$archives'" \
-        --customize-hook='rm -f "$1"/var/cache/apt/archives/*.deb' \
-        "$suite" "$root" "deb $mirror $suite main" "deb $mirror $suite-updates main"
+    mmdebstrap_trixie "$root" --include="${packages// /,}"
 }
 
 ensure_chroot() {
@@ -155,6 +167,7 @@ run_in_chroot() {
         bind "$git_dir" "$git_dir" ro
     fi
     cp /etc/resolv.conf "$root/etc/resolv.conf"
+    # shellcheck disable=SC2016 # the inner shell's own arguments
     chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" DEBIAN_FRONTEND=noninteractive \
         sh -c 'cd "$1" && shift && exec "$@"' sh "$tree" "$@" || status=$?
@@ -176,9 +189,14 @@ case "${1:-}" in
         fi
         run_in_chroot "$@"
         ;;
+    scratch)
+        shift
+        [ "$(id -u)" -eq 0 ] || die "needs root (mmdebstrap)"
+        mmdebstrap_trixie /dev/null "$@"
+        ;;
     path) echo "$root" ;;
     *)
-        echo "usage: $0 make | run COMMAND [ARG...] | path" >&2
+        echo "usage: $0 make | run COMMAND [ARG...] | scratch MMDEBSTRAP-OPTION... | path" >&2
         exit 2
         ;;
 esac

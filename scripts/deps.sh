@@ -1,7 +1,36 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, or says which line to run.
-# Usage: scripts/deps.sh run|test|bench|windows|build-deps
+# Usage: scripts/deps.sh run|test|bench|windows|build-deps|debian13|llvm
+# (llvm prints the LLVM major version the fuzzer is built with.)
 set -euo pipefail
+
+# The one LLVM of the release whose clang comes with its sanitizer and fuzzer
+# runtime: the release's default, or else the newest apt knows with both.
+llvm_major() {
+    local codename major
+    codename=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
+    case "$codename" in
+        bookworm) echo 14 ;;
+        trixie) echo 19 ;;
+        *)
+            major=$(apt-cache pkgnames libclang-rt- 2>/dev/null |
+                sed -n 's/^libclang-rt-\([0-9][0-9]*\)-dev$/\1/p' | sort -rn |
+                while read -r n; do
+                    if apt-cache show "clang-$n" >/dev/null 2>&1; then
+                        echo "$n"
+                        break
+                    fi
+                done)
+            [ -n "$major" ] || { echo "deps.sh: no clang with libclang-rt-N-dev on $codename" >&2; exit 1; }
+            echo "$major"
+            ;;
+    esac
+}
+if [ "${1:-}" = llvm ]; then
+    llvm_major
+    exit 0
+fi
+llvm=$(llvm_major)
 
 run_packages=(
     cmake g++ make
@@ -14,7 +43,7 @@ test_packages=(
     "${run_packages[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format
-    clang-14 libclang-rt-14-dev
+    "clang-$llvm" "libclang-rt-$llvm-dev"
     xvfb xdotool x11-utils imagemagick openbox wmctrl
     weston qt6-wayland xwayland qt6-gtk-platformtheme
     strace
@@ -34,6 +63,10 @@ windows_packages=(
 build_deps_packages=(
     dpkg-dev mmdebstrap
 )
+# The Debian 13 leg's chroot (scripts/test-debian13.sh, scripts/debian13-chroot.sh).
+debian13_packages=(
+    mmdebstrap debian-archive-keyring dpkg-dev util-linux
+)
 bench_packages=(
     "${test_packages[@]}"
     x11-apps
@@ -45,7 +78,8 @@ case "${1:-}" in
     bench) wanted=("${bench_packages[@]}") ;;
     windows) wanted=("${windows_packages[@]}") ;;
     build-deps) wanted=("${build_deps_packages[@]}") ;;
-    *) echo "usage: $0 run|test|bench|windows|build-deps" >&2; exit 2 ;;
+    debian13) wanted=("${debian13_packages[@]}") ;;
+    *) echo "usage: $0 run|test|bench|windows|build-deps|debian13|llvm" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -59,8 +93,9 @@ done
 if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Other installs may hold the lock for a while.
+    apt-get -o DPkg::Lock::Timeout=1200 update -qq
+    apt-get -o DPkg::Lock::Timeout=1200 install -y -qq --no-install-recommends "${missing[@]}"
 else
     echo "Missing Debian packages. Install them with:" >&2
     echo "  sudo apt-get install ${missing[*]}" >&2

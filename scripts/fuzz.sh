@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target for the integer parse with clang 14 and runs it
+# Builds the libFuzzer target for the integer parse with the clang of the
+# release's LLVM (scripts/deps.sh llvm: 14 on Debian 12, 19 on 13) and runs it
 # for a bounded time on a copy of the seed corpus, so the repository is not
 # written. Fails on any crash, hang, sanitizer report or wrong result.
 # Usage: scripts/fuzz.sh [seconds]   (default 30, or QUINDELO_FUZZ_SECONDS)
@@ -12,15 +13,16 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 
+llvm=$(scripts/deps.sh llvm)
 cxx=""
-for candidate in "${QUINDELO_FUZZ_CXX:-}" clang++-14 /usr/lib/llvm-14/bin/clang++; do
+for candidate in "${QUINDELO_FUZZ_CXX:-}" "clang++-$llvm" "/usr/lib/llvm-$llvm/bin/clang++"; do
     if [ -n "$candidate" ] && command -v "$candidate" >/dev/null 2>&1; then
         cxx="$(command -v "$candidate")"
         break
     fi
 done
 if [ -z "$cxx" ]; then
-    echo "fuzz.sh: clang++-14 not found; install clang-14 and libclang-rt-14-dev" >&2
+    echo "fuzz.sh: clang++-$llvm not found; install clang-$llvm and libclang-rt-$llvm-dev" >&2
     exit 1
 fi
 
@@ -39,7 +41,7 @@ printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { retu
 if ! "$cxx" -fsanitize=fuzzer,address,undefined "$work/probe.cpp" -o "$work/probe" \
     >"$work/probe.log" 2>&1; then
     cat "$work/probe.log" >&2
-    echo "fuzz.sh: $cxx cannot link a fuzz target; install libclang-rt-14-dev" >&2
+    echo "fuzz.sh: $cxx cannot link a fuzz target; install libclang-rt-$llvm-dev" >&2
     exit 1
 fi
 

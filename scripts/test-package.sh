@@ -114,10 +114,16 @@ dpkg-deb -f "$deb" Package Version Architecture Section Depends Recommends Built
 [ "$(dpkg-deb -f "$deb" Package)" = quindelo ] || fail "the package is not named quindelo"
 [ -n "$(dpkg-deb -f "$deb" Section)" ] || fail "the package has no Section"
 depends=$(dpkg-deb -f "$deb" Depends)
-# dpkg-shlibdeps must have seen the Qt libraries the binary links.
-for library in libqt6core6 libqt6gui6 libqt6widgets6; do
-    grep -Eq "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends lacks $library: $depends"
+# dpkg-shlibdeps must have seen the Qt libraries the binary links, under
+# the release's own package names (libqt6core6 on Debian 12, libqt6core6t64
+# on 13).
+for library in libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
+    grep -q "(NEEDED).*\[$library\]" <<<"$(readelf -d "$program")" || fail "usr/bin/quindelo does not link $library"
+    owner=$(dpkg -S "$(readlink -f "$(ldconfig -p | awk -v lib="$library" '$1 == lib { print $NF; exit }')")" | cut -d: -f1)
+    [ -n "$owner" ] || fail "no installed package holds $library"
+    grep -Eq "(^|, )$owner( |,|$)" <<<"$depends" || fail "Depends lacks $owner (for $library): $depends"
 done
+echo "Depends names the packages of the Qt libraries it links: $(grep -Eo 'libqt6[a-z]*6[a-z0-9]*' <<<"$depends" | sort -u | tr '\n' ' ')"
 font_alternatives=$(tr ',' '\n' <<<"$depends" | grep 'fonts-liberation' | tr '|' '\n' | awk '{ print $1 }')
 [ -n "$font_alternatives" ] || fail "Depends names no metric-compatible Arial: $depends"
 if grep -q translations <<<"$(dpkg-deb -f "$deb" Recommends Suggests)"; then

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quindelo and runs every test: the clock logic, the window, the real
 # program under Xvfb, the format check, the sanitizer build, the fuzzer and
-# the package, and the Windows program under Wine. Installs missing Debian
-# packages first.
+# the package, the Windows program under Wine, and all but the Windows part
+# again on Debian 13 in a chroot. Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -26,3 +26,7 @@ scripts/test-package.sh
 # The Windows program, cross-built (Qt for Windows is built once into a cache
 # folder, the long step on a fresh machine) and tried under Wine in Xvfb.
 scripts/test-windows.sh
+
+# The same build and tests on Debian 13, in a trixie chroot made once into
+# the cache folder, and the package above installed there.
+scripts/test-debian13.sh

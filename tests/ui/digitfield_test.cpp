@@ -130,12 +130,9 @@ void DigitFieldTest::pastedCharactersAreKeptWhole_data() {
     QTest::newRow("digit and a character of two units") << ""
                                                         << "1" + kGrin << "1" + kGrin;
     QTest::newRow("three characters of two units") << "" << kGrin + kGrin + kGrin << kGrin + kGrin;
-    QTest::newRow("after a typed digit") << "1" << kGrin + "2"
-                                         << "1" + kGrin;
+    QTest::newRow("after a typed digit") << "1" << (kGrin + "2") << "1" + kGrin;
     const QString nul(QChar(u'\0'));
-    QTest::newRow("NUL between digits") << ""
-                                        << "1" + nul + "2"
-                                        << "1" + nul;
+    QTest::newRow("NUL between digits") << "" << ("1" + nul + "2") << "1" + nul;
     QTest::newRow("NUL first") << "" << nul + "7" << nul + "7";
 }
 
@@ -174,9 +171,7 @@ void DigitFieldTest::middleClickPastesLikeCtrlV_data() {
                                        << "12" << QStringList();
     QTest::newRow("a character of two units")
         << "EdtSekProg"
-        << ""
-        << "1" + kGrin + "3"
-        << "1" + kGrin << QStringList{notAnIntegerBox("1" + kGrin)};
+        << "" << ("1" + kGrin + "3") << ("1" + kGrin) << QStringList{notAnIntegerBox("1" + kGrin)};
     QTest::newRow("system-time field") << "EdtMinAkt"
                                        << ""
                                        << "12"

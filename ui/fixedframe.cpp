@@ -87,9 +87,10 @@ void FixedFrame::restoreLimits() {
 }
 
 // Qt 6.4 kept a configured size within the window's limits itself; from 6.7
-// (here 6.8) it takes on whatever the compositor asks, and weston, 10 as well
-// as 14, offers the corner drag of a fixed window all the same. The size is
-// checked at run time, not by Qt version: a build against 6.4 runs on 6.8.
+// (QTBUG-120035; here 6.8) it takes on whatever the compositor asks, and
+// weston, 10 as well as 14, offers the corner drag of a fixed window all the
+// same (tests/e2e/wayland.sh). The size is checked at run time, not by Qt
+// version: a build against 6.4 runs on 6.8.
 void FixedFrame::holdSize() {
     QMetaObject::invokeMethod(
         &window_,

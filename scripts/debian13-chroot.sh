@@ -10,10 +10,12 @@
 # make: builds the chroot once with mmdebstrap into the cache folder
 #   (${XDG_CACHE_HOME:-~/.cache}/quindelo/trixie-chroot), from the archive and
 #   with the keyring this machine's own apt uses; it is built anew when its
-#   package list, the archive or this script's making of it changes.
+#   package list, scripts/deps.sh (whose lists are installed into it), the
+#   archive or this script's making of it changes.
 #   QUINDELO_CHROOT_PACKAGES names extra packages, separated by spaces, to put
-#   in at the making; they are part of the list the stamp covers, so a caller
-#   that needs more (say, a cross toolchain) gets a chroot that has them.
+#   in at the making; a caller that needs more (say, a cross toolchain) gets a
+#   chroot of its own for that list, beside the plain one, so callers with
+#   different lists do not make each other's chroot anew.
 #   Downloaded packages are kept in the cache folder's apt-archives, so a new
 #   chroot, or a package installed later, is not fetched twice.
 # run: makes the chroot if needed and runs COMMAND in it, in the source tree
@@ -32,12 +34,16 @@ tree=$(cd "$(dirname "$0")/.." && pwd)
 suite=trixie
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/quindelo/trixie-chroot
+read -r -a extra_packages <<<"${QUINDELO_CHROOT_PACKAGES:-}"
 root=$cache/root
+if [ ${#extra_packages[@]} -gt 0 ]; then
+    root+=-$(printf '%s\n' "${extra_packages[@]}" | sort -u | sha256sum | cut -c 1-12)
+fi
+stamp=$root.stamp
 archives=$cache/apt-archives
 
 # What the chroot starts with; scripts/deps.sh inside adds what a task needs.
 base_packages=(apt ca-certificates git)
-read -r -a extra_packages <<<"${QUINDELO_CHROOT_PACKAGES:-}"
 
 die() {
     echo "debian13-chroot.sh: $*" >&2
@@ -85,9 +91,12 @@ read -r mirror keyring < <(read_host_archive | head -n 1) ||
 [ "$keyring" = - ] && keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 
 packages=$(printf '%s\n' "${base_packages[@]}" "${extra_packages[@]}" | sort -u | tr '\n' ' ')
-# The stamp says what the chroot was made of; any change makes it anew.
+# The stamp says what the chroot was made of; any change makes it anew. The
+# lists in scripts/deps.sh count too: what it installs stays in the chroot,
+# and a package dropped from them must go, or a test could still lean on it.
 stamp_text="suite=$suite mirror=$mirror packages=$packages
-$(sed -n '/^mmdebstrap_trixie()/,/^}/p; /^make_chroot()/,/^}/p' "$0")"
+$(sed -n '/^mmdebstrap_trixie()/,/^}/p; /^make_chroot()/,/^}/p' "$0")
+$(cat "$tree/scripts/deps.sh")"
 
 # mmdebstrap_trixie TARGET [OPTION...]: mmdebstrap of the suite from the
 # machine's archive, its downloads going to and coming from the cache.
@@ -108,7 +117,7 @@ mmdebstrap_trixie() {
 
 make_chroot() {
     echo "debian13-chroot.sh: making a $suite chroot from $mirror in $root"
-    rm -rf "$root" "$cache/stamp"
+    rm -rf "$root" "$stamp"
     mmdebstrap_trixie "$root" --include="${packages// /,}"
 }
 
@@ -119,9 +128,9 @@ ensure_chroot() {
     # One maker at a time; a second caller waits and then finds it made.
     exec {lock}>"$cache/lock"
     flock "$lock"
-    if ! [ -f "$cache/stamp" ] || [ "$(cat "$cache/stamp")" != "$stamp_text" ]; then
+    if ! [ -f "$stamp" ] || [ "$(cat "$stamp")" != "$stamp_text" ]; then
         make_chroot
-        printf '%s' "$stamp_text" >"$cache/stamp"
+        printf '%s' "$stamp_text" >"$stamp"
     fi
     flock -u "$lock"
 }

@@ -82,14 +82,19 @@ root=$E2E_DIR/root
 dpkg-deb -x "$deb" "$root"
 program=$root/usr/bin/quindelo
 # Control-flow protection needs the C start files built for it as well;
-# Debian 12's are not, so no program linked here can carry the mark.
-cet_options=(--nocfprotection)
+# Debian 12's and 13's are not, so no program linked here can carry the mark.
+hardening_options=(--nocfprotection)
 if grep -q 'IBT' <<<"$(readelf -n "$(gcc -print-file-name=Scrt1.o)")"; then
-    cet_options=()
+    hardening_options=()
+fi
+# Branch protection (BTI and PAC) is AArch64's; Debian 13's hardening-check
+# asks for it on every architecture, Debian 12's knows no such check.
+if [ "$arch" != arm64 ] && grep -q -- --nobranchprotection <<<"$(hardening-check --help 2>&1)"; then
+    hardening_options+=(--nobranchprotection)
 fi
 # Fortify shows in the binary only where a call's buffer size is known when
 # compiling; every compile command is checked for it instead.
-hardening-check --nofortify "${cet_options[@]}" "$program" || fail "hardening-check failed"
+hardening-check --nofortify "${hardening_options[@]}" "$program" || fail "hardening-check failed"
 compiles=$(grep -E '/c\+\+ .* -c [^ ]+\.cpp$' "$E2E_DIR/build.log" || true)
 [ -n "$compiles" ] || fail "no compile commands in the build log"
 # Stack-clash probes appear only in functions with a frame larger than a
@@ -158,7 +163,17 @@ limit_fonts() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed' ||
         fail "the font package $1 is not installed"
     mkdir -p "$fontdir/files"
-    dpkg-query -L "$1" | grep -E '\.(ttf|otf)$' | xargs -r ln -s -t "$fontdir/files"
+    local files package
+    files=$(dpkg-query -L "$1" | grep -E '\.(ttf|otf)$' || true)
+    # A transitional package holds no fonts (Debian 13's fonts-liberation2
+    # only depends on fonts-liberation): those of what it depends on count.
+    if [ -z "$files" ]; then
+        for package in $(dpkg-query -W -f='${Depends}' "$1" | tr ',' '\n' | sed 's/[(|].*//'); do
+            files+=$(dpkg-query -L "$package" | grep -E '\.(ttf|otf)$' || true)$'\n'
+        done
+    fi
+    grep -q . <<<"$files" || fail "the font package $1 has no font files"
+    grep . <<<"$files" | xargs ln -s -t "$fontdir/files"
     cat >"$fontdir/fonts.conf" <<EOF
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">

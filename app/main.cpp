@@ -26,7 +26,8 @@ QtMessageHandler qtMessageHandler = nullptr;
 std::string noDisplayLine;
 
 // Without a session to connect to, Qt gives up with an abort and advice to
-// reinstall; the user needs to hear what is missing instead.
+// reinstall (6.4, 6.8 and 6.11); the user needs to hear what is missing
+// instead. Test: e2e_no_display.
 void reportNoDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg &&
         message.contains(QLatin1String("no Qt platform plugin could be initialized"))) {
@@ -38,9 +39,11 @@ void reportNoDisplay(QtMsgType type, const QMessageLogContext& context, const QS
 }
 
 // Qt's Wayland teardown can leave one of its event threads waiting for a read
-// that no other thread will make, and the program then never ends. The
-// compositor frees all of a client's objects once its connection closes, so
-// on Wayland the program leaves without that teardown.
+// that no other thread will make, and the program then never ends: seen with
+// Qt 6.4 and 6.8, where without this e2e_wayland_exit finds the program still
+// running after its second or third exit. The compositor frees all of a
+// client's objects once its connection closes, so on Wayland the program
+// leaves without that teardown.
 int leave(int status) {
     // "wayland" or "wayland-egl", as the platform was asked for.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {

@@ -14,9 +14,10 @@ namespace quindelo {
 namespace {
 
 // Qt drops the maximise box from a window whose size is fixed, and its size
-// limits would cap a maximised window at the normal size too. So the window
-// gets Windows' single fixed border (no sizing frame, nothing to drag), only
-// a lower size limit, and its maximise box back.
+// limits would cap a maximised window at the normal size too (6.4, 6.8 and
+// 6.11 alike). So the window gets Windows' single fixed border (no sizing
+// frame, nothing to drag), only a lower size limit, and its maximise box
+// back. Test: tests/windows/show_states.
 void keepMaximiseButton(QWidget& window) {
     window.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     window.setMinimumSize(window.size());
@@ -28,7 +29,8 @@ void keepMaximiseButton(QWidget& window) {
 }
 
 // Qt shows every window with SW_SHOWNORMAL and never looks at the show state
-// the starter put in STARTUPINFO (a shortcut set to "Maximiert", start /max).
+// the starter put in STARTUPINFO (a shortcut set to "Maximiert", start /max):
+// 6.4, 6.8 and 6.11 alike. Test: tests/windows/show_states.
 Qt::WindowState startupState() {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -82,6 +84,7 @@ void showMainWindow(QWidget& window) {
     // A window manager gives a new window the focus; without one (a kiosk
     // session) X leaves it where it was and every key is lost until a click.
     // Wayland compositors decide this themselves and refuse the request.
+    // Test: e2e_startup, which runs without a window manager.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         window.activateWindow();
     }

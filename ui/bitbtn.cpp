@@ -20,7 +20,9 @@ BitBtn::BitBtn(const QString& caption, const QIcon& picture, QWidget* parent)
 
 bool BitBtn::event(QEvent* event) {
     if (event->type() == QEvent::Shortcut) {
-        // Qt would move the focus here first and click only after a delay.
+        // Qt's button clicks a tenth of a second later, and where the letter
+        // is ambiguous moves the focus here instead (6.4, 6.8 and 6.11).
+        // Test: ui_focuskeys altKeysPressTheirButtonWithoutMovingTheFocus.
         click();
         return true;
     }

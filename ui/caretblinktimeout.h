@@ -2,6 +2,10 @@
 // for a while, and lets it blink again at the next key, click or change of
 // focus, as GTK does. A window left open all day then no longer wakes twice a
 // second to blink a caret nobody is looking at; the caret stays drawn, steady.
+// Qt's text fields blink for as long as they have the focus, with no pause of
+// their own (6.4, 6.8 and 6.11), and the one switch Qt gives for their blink
+// is the application's flash time. Tests: ui_caretblinktimeout,
+// e2e_caret_blink.
 #pragma once
 
 #include <QObject>

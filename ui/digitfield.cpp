@@ -27,6 +27,19 @@ qsizetype unitsOf(QStringView text, qsizetype characters) {
     return end;
 }
 
+// The paste entry of QLineEdit's context menu. Qt 6.8 and 6.11 name it; Qt
+// 6.4 gives it only its translated text, which a build against 6.4 also
+// looks for. Test: ui_digitfield contextMenuPasteStopsAtTwoCharacters, in
+// English and in German.
+bool isPasteEntry(const QAction& action) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    return action.objectName() == QLatin1String("edit-paste");
+#else
+    return action.objectName() == QLatin1String("edit-paste") ||
+           action.text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste");
+#endif
+}
+
 qsizetype characterCount(QStringView text) {
     qsizetype count = 0;
     for (qsizetype end = 0; end < text.size(); end += unitsOf(text.mid(end), 1)) {
@@ -38,8 +51,9 @@ qsizetype characterCount(QStringView text) {
 // Refuses any user edit that would leave more than two characters, counted
 // as code points and not as Qt's UTF-16 units. Unlike setMaxLength(), a
 // validator does not cut setText(); but it does judge it, and after a text it
-// finds invalid Qt lets the next edit through unchecked, so write() takes the
-// validator away for the program's own texts.
+// finds invalid Qt lets the next edit through unchecked (6.4, 6.8 and 6.11
+// alike), so write() takes the validator away for the program's own texts.
+// Test: ui_digitfield typingStaysLimitedAfterALongerProgramWrite.
 class TypedLimit : public QValidator {
 public:
     using QValidator::QValidator;
@@ -108,7 +122,8 @@ void DigitField::keyPressEvent(QKeyEvent* event) {
 
 void DigitField::mouseReleaseEvent(QMouseEvent* event) {
     // Qt's own middle-click paste of the primary selection goes through the
-    // validator whole, so a longer selection would insert nothing at all.
+    // validator whole, so a longer selection would insert nothing at all
+    // (6.4, 6.8 and 6.11). Test: ui_digitfield middleClickPastesLikeCtrlV.
     // Like Qt, it pastes at the cursor the press has placed, not over a
     // selection.
     if (event->button() == Qt::MiddleButton && !isReadOnly() &&
@@ -124,11 +139,8 @@ void DigitField::mouseReleaseEvent(QMouseEvent* event) {
 void DigitField::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // Newer Qt names the entry; Qt 6.4 only gives it its (translated) text.
-    const QString pasteText = QLineEdit::tr("&Paste");
     for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste") ||
-            action->text().section(QLatin1Char('\t'), 0, 0) == pasteText) {
+        if (isPasteEntry(*action)) {
             action->disconnect();
             connect(action, &QAction::triggered, this,
                     [this] { pasteWithinLimit(QGuiApplication::clipboard()->text()); });

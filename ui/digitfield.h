@@ -38,7 +38,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // Inserts as many whole characters of pasted as fit the typing limit.
+    // Inserts as many whole characters of pasted as fit the typing limit. Qt's
+    // own paste hands the validator the whole clipboard, which then refuses
+    // all of it: Qt 6.4, 6.8 and 6.11. Test: ui_digitfield
+    // typingAndPastingStopAtTwoCharacters.
     void pasteWithinLimit(const QString& pasted);
     void noteChange();
 

@@ -1,8 +1,11 @@
 // What a screen reader learns of a digit field: its name ("Minuten, Frei
 // Programmierbar"), its text as one run, and whether the user may change it.
-// Qt's own line-edit interface is not used: in Qt 6.4 it never returns from a
-// word query at the end of the text, and it splits the text into empty
-// attribute runs that make a reader speak only the first digit.
+// Qt's own line-edit interface is not used: in Qt 6.4 and 6.8 it never
+// returns from a word query at the end of the text (6.11 does); in 6.4, 6.8
+// and 6.11 it splits the text into empty attribute runs that make a reader
+// speak only the first digit, and calls a read-only field editable too.
+// Tests: ui_accessibility fieldTextPieces, fieldTextIsOneAttributeRun and
+// fieldIsEditableOrReadOnlyNeverBoth; a11y_atspi.
 #pragma once
 
 #include <QAccessibleWidget>

@@ -2,7 +2,8 @@
 // alone. On X11 the window manager reads _MOTIF_WM_HINTS, in which Qt always
 // offers resizing; the frame offers no resizing there, and a box no
 // maximising either. On Wayland, Qt's own title bar asks the compositor to
-// maximise even a fixed window, and the compositor then insists on the full
+// maximise even a fixed window (qtwayland 6.4, 6.8 and its development branch
+// of late 2024; test: e2e_wayland), and the compositor then insists on the full
 // size: the window lifts its limits for as long as it is maximised, so the
 // controls stay at the top left of a larger area, and a box asks at once to
 // be normal again. Otherwise the window goes back to its fixed size whatever

@@ -1,6 +1,8 @@
 // _MOTIF_WM_HINTS, the X11 window property in which a window tells the window
 // manager which functions (resize, move, ...) and decorations its frame
-// offers. Qt always offers resizing there, even for a window of fixed size.
+// offers. Qt always offers resizing there, even for a window of fixed size
+// (6.4, 6.8 and 6.11 alike). Tests: ui_motifhints, e2e_motif_hints,
+// e2e_window_manager.
 #pragma once
 
 #include <cstdint>

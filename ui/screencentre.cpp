@@ -18,9 +18,10 @@ namespace quindelo {
 namespace {
 
 // The frame as a person sees it around the client area. On Windows, Qt takes
-// the invisible resize borders of a sizeable frame off every frame, which for
-// a fixed frame, and under Wine, leaves the margins a few pixels short; DWM
-// knows the visible bounds. Margins below zero mean "not known yet".
+// the invisible resize borders of a sizeable frame off every frame (6.4, 6.8
+// and 6.11 alike), which for a fixed frame, and under Wine, leaves the margins
+// a few pixels short; DWM knows the visible bounds. Margins below zero mean
+// "not known yet". Test: tests/windows/program (centred by its frame).
 QMargins visibleFrameMargins(const QWindow& window) {
 #ifdef _WIN32
     const auto hwnd = reinterpret_cast<HWND>(window.winId());
@@ -108,9 +109,11 @@ std::optional<QPoint> frameCentredPosition(const QMargins& frame, const QSize& c
                                            const QRect& screen) {
     // Qt reads the frame from the window manager's extents, or while they are
     // not set yet from the frame window the client is being built in, which
-    // can be smaller than the client for a moment. While the client still
-    // sits at that window's corner, the whole frame reads as lying right of
-    // and below it; a frame's side borders are alike.
+    // can be smaller than the client for a moment; it does not ask for the
+    // extents before the window is mapped (6.4, 6.8 and 6.11 alike). While
+    // the client still sits at that window's corner, the whole frame reads as
+    // lying right of and below it; a frame's side borders are alike. Tests:
+    // ui_screencentre centredByAKnownFrame, e2e_window_manager.
     if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 ||
         frame.bottom() < 0 || frame.left() != frame.right()) {
         return std::nullopt;

@@ -14,8 +14,15 @@ QTimer* startTickTimer(QObject& owner, int firstDelay) {
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
     timer->start(firstDelay);
-    // A timer Qt refused has no id; isActive() may still say true.
-    if (timer->timerId() <= 0) {
+    // Qt 6.4 calls a refused timer active: its id, 0, passes isActive()'s
+    // test of >= 0. 6.8 (and 6.11) test > 0. Test:
+    // ui_startup refusedTimerIsAnErrorThatLeavesNothing.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    const bool refused = !timer->isActive();
+#else
+    const bool refused = timer->timerId() <= 0;
+#endif
+    if (refused) {
         throw std::runtime_error("Nicht genügend Zeitgeber verfügbar.");
     }
     return timer.release();

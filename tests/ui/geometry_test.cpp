@@ -70,9 +70,12 @@ const int kLedTop[] = {154, 175, 196};             // Std, Min, Sek
 // Every field of the window by its own name: the name is the member's, so no
 // row here can pair a name with another field.
 class Field {
+    template <typename Control>
+    using Member = Control* TForm1::*;
+
 public:
     template <typename Control>
-    Field(const char* name, Control* TForm1::*member)
+    Field(const char* name, Member<Control> member)
         : name(name),
           read([member](const TForm1& form) -> const QObject* { return form.*member; }) {}
 

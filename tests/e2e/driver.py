@@ -17,39 +17,41 @@ import re
 import select
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
-import zlib
 
 from Xlib import X, XK, Xatom, display, error
 from Xlib.ext import xtest
 
-TITLE = "Quindelo (V2.0)"
-TITLE_RE = r"^Quindelo \(V2\.0\)$"
-WIN_W, WIN_H = 348, 395
-LIT, DARK, OUTLINE = "FF00FF", "000000", "FFFFFF"
-# Top-left corners of the two group boxes in the window.
-PANELS = {"Prog": (8, 80), "Akt": (192, 80)}
-# LED cells (20 x 20) inside a group box: columns by weight, rows by unit.
-WEIGHTS = (32, 16, 8, 4, 2, 1)
-LED_LEFTS = (11, 32, 53, 74, 95, 116)
-LED_TOPS = {"Std": 154, "Min": 175, "Sek": 196}
-UNITS = ("Std", "Min", "Sek")
-# Digit fields (20 x 23) inside a group box.
-FIELD_LEFTS = {"Std": 11, "Min": 39, "Sek": 67}
-FIELD_TOP, FIELD_W, FIELD_H = 54, 20, 23
+from screen import (  # noqa: F401 (the tests take these from here)
+    TITLE,
+    TITLE_RE,
+    WIN_W,
+    WIN_H,
+    LIT,
+    DARK,
+    OUTLINE,
+    PANELS,
+    WEIGHTS,
+    LED_LEFTS,
+    LED_TOPS,
+    UNITS,
+    FIELD_LEFTS,
+    FIELD_TOP,
+    FIELD_W,
+    FIELD_H,
+    Failure,
+    Image,
+    deadline_loop as _deadline_loop,
+)
+
 SCREEN_W, SCREEN_H = 1280, 1024
 
 # How long waits last by default; the machine may be busy.
 POLL = 0.1
-
-
-class Failure(AssertionError):
-    pass
 
 
 # A zone half an hour off UTC, so that showing UTC or a whole-hour error
@@ -65,83 +67,7 @@ def use_time_zone(zone):
 
 def deadline_loop(seconds, interval=POLL):
     """Yields until SECONDS have passed, at least once, pausing between."""
-    end = time.monotonic() + seconds
-    while True:
-        yield
-        if time.monotonic() >= end:
-            return
-        time.sleep(interval)
-
-
-class Image:
-    """A rectangle of the screen as RGB bytes."""
-
-    def __init__(self, width, height, rgb):
-        self.width, self.height, self.rgb = width, height, bytes(rgb)
-
-    def pixel(self, x, y):
-        """The colour at x, y as RRGGBB."""
-        i = (y * self.width + x) * 3
-        return self.rgb[i : i + 3].hex().upper()
-
-    def crop(self, x, y, w, h):
-        rows = [self.rgb[((y + r) * self.width + x) * 3 : ((y + r) * self.width + x + w) * 3] for r in range(h)]
-        return Image(w, h, b"".join(rows))
-
-    def __eq__(self, other):
-        return (self.width, self.height, self.rgb) == (other.width, other.height, other.rgb)
-
-    def dark_pixels(self):
-        """How many pixels are nearer black than white."""
-        c = self.rgb
-        return sum(1 for i in range(0, len(c), 3) if 0.299 * c[i] + 0.587 * c[i + 1] + 0.114 * c[i + 2] < 127.5)
-
-    def bounding_box(self, background, leave_out=None):
-        """(x, y, w, h) around every pixel not of BACKGROUND (RRGGBB), with
-        LEAVE_OUT (x, y, w, h) counted as background; None when there is none."""
-        bg = bytes.fromhex(background)
-        rgb = bytearray(self.rgb)
-        if leave_out:
-            lx, ly, lw, lh = leave_out
-            for y in range(max(ly, 0), min(ly + lh, self.height)):
-                start = (y * self.width + max(lx, 0)) * 3
-                end = (y * self.width + min(lx + lw, self.width)) * 3
-                rgb[start:end] = bg * ((end - start) // 3)
-        plain = bg * self.width
-        stride = self.width * 3
-        rows = [y for y in range(self.height) if rgb[y * stride : (y + 1) * stride] != plain]
-        if not rows:
-            return None
-        left, right = self.width, -1
-        for y in rows:
-            row = bytes(rgb[y * stride : (y + 1) * stride])
-            left = min(left, _first_difference(row, plain) // 3)
-            right = max(right, self.width - 1 - _first_difference(row[::-1], plain[::-1]) // 3)
-        return left, rows[0], right - left + 1, rows[-1] - rows[0] + 1
-
-    def save_png(self, path):
-        raw = b"".join(b"\0" + self.rgb[y * self.width * 3 : (y + 1) * self.width * 3] for y in range(self.height))
-
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-        with open(path, "wb") as f:
-            f.write(b"\x89PNG\r\n\x1a\n")
-            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
-            f.write(chunk(b"IDAT", zlib.compress(raw, 6)))
-            f.write(chunk(b"IEND", b""))
-
-
-def _first_difference(a, b):
-    """The first index where the equally long A and B differ (they do)."""
-    low, high = 0, len(a)
-    while high - low > 1:
-        middle = (low + high) // 2
-        if a[low:middle] != b[low:middle]:
-            high = middle
-        else:
-            low = middle
-    return low
+    return _deadline_loop(seconds, interval)
 
 
 class Process:

@@ -16,25 +16,31 @@ import http.server
 import json
 import os
 import shutil
-import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
-import zlib
 
-TITLE = "Quindelo (V2.0)"
-WIN_W, WIN_H = 348, 395
-LIT, DARK = "FF00FF", "000000"
-# Top-left corners of the two group boxes in the window.
-PANELS = {"Prog": (8, 80), "Akt": (192, 80)}
-# LED cells (20 x 20) inside a group box: columns by weight, rows by unit.
-WEIGHTS = (32, 16, 8, 4, 2, 1)
-LED_LEFTS = (11, 32, 53, 74, 95, 116)
-LED_TOPS = {"Std": 154, "Min": 175, "Sek": 196}
-# Digit fields (20 x 23) inside a group box.
-FIELD_LEFTS = {"Std": 11, "Min": 39, "Sek": 67}
-FIELD_TOP = 54
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import screen  # noqa: E402
+from screen import (  # noqa: E402,F401 (the tests take these from here)
+    FIELD_LEFTS,
+    FIELD_TOP,
+    LED_LEFTS,
+    LED_TOPS,
+    LIT,
+    DARK,
+    PANELS,
+    TITLE,
+    WEIGHTS,
+    WIN_H,
+    WIN_W,
+    Failure,
+    Image,
+    decode_png,
+)
+
 # The buttons at the foot of the window: left edges, top, size.
 BUTTONS = {"Abbrechen": 8, "Information": 121, "Schliessen": 234}
 BUTTON_TOP, BUTTON_W, BUTTON_H = 357, 105, 28
@@ -57,89 +63,9 @@ KEYS = {
 MODIFIER_BITS = {"Alt": 1, "Control": 2, "Shift": 8}
 
 
-class Failure(AssertionError):
-    pass
-
-
 def deadline_loop(seconds, interval=POLL):
     """Yields until SECONDS have passed, at least once, pausing between."""
-    end = time.monotonic() + seconds
-    while True:
-        yield
-        if time.monotonic() >= end:
-            return
-        time.sleep(interval)
-
-
-class Image:
-    """A screenshot as RGB bytes, in device pixels."""
-
-    def __init__(self, width, height, rgb):
-        self.width, self.height, self.rgb = width, height, bytes(rgb)
-
-    def pixel(self, x, y):
-        """The colour at x, y as RRGGBB."""
-        i = (y * self.width + x) * 3
-        return self.rgb[i : i + 3].hex().upper()
-
-    def png(self):
-        rows = b"".join(
-            b"\0" + self.rgb[y * self.width * 3 : (y + 1) * self.width * 3] for y in range(self.height)
-        )
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
-        return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
-
-
-def decode_png(data):
-    """An 8-bit RGB or RGBA PNG, as Chromium writes them, to an Image."""
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise Failure("not a PNG")
-    pos, idat, width = 8, [], 0
-    while pos < len(data):
-        (length,) = struct.unpack(">I", data[pos : pos + 4])
-        kind, body = data[pos + 4 : pos + 8], data[pos + 8 : pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or colour not in (2, 6):
-                raise Failure(f"PNG of depth {depth}, colour type {colour}")
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat.append(body)
-    raw = zlib.decompress(b"".join(idat))
-    stride = width * channels
-    prev = bytearray(stride)
-    rgb = bytearray()
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1 : (y + 1) * (stride + 1)])
-        if kind == 1:
-            for i in range(channels, stride):
-                line[i] = (line[i] + line[i - channels]) & 0xFF
-        elif kind == 2:
-            for i in range(stride):
-                line[i] = (line[i] + prev[i]) & 0xFF
-        elif kind == 3:
-            for i in range(stride):
-                left = line[i - channels] if i >= channels else 0
-                line[i] = (line[i] + ((left + prev[i]) >> 1)) & 0xFF
-        elif kind == 4:
-            for i in range(stride):
-                a = line[i - channels] if i >= channels else 0
-                b = prev[i]
-                c = prev[i - channels] if i >= channels else 0
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
-                line[i] = (line[i] + pred) & 0xFF
-        prev = line
-        rgb += line if channels == 3 else b"".join(line[i : i + 3] for i in range(0, stride, 4))
-    return Image(width, height, rgb)
+    return screen.deadline_loop(seconds, interval)
 
 
 class PageServer:

@@ -11,6 +11,8 @@
 # Usage: scripts/build-web.sh [qt]    ("qt": stop after Qt's build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/qt-source.sh
+. scripts/qt-source.sh
 root=$PWD
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/quindelo
@@ -33,28 +35,7 @@ qt_options=(
     -DFEATURE_thread=OFF
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF
-    -DFEATURE_tabletevent=OFF
-    -DFEATURE_vulkan=OFF
-    -DFEATURE_sql=OFF
-    -DFEATURE_network=OFF
-    -DFEATURE_dbus=OFF
-    -DFEATURE_testlib=OFF
-    -DFEATURE_printsupport=OFF
-    -DFEATURE_concurrent=OFF
-    -DFEATURE_xml=OFF
-    -DFEATURE_gif=OFF
-    -DFEATURE_jpeg=OFF
-    -DFEATURE_pdf=OFF
-    -DFEATURE_graphicsview=OFF
-    -DFEATURE_mdiarea=OFF
-    -DFEATURE_calendarwidget=OFF
-    -DFEATURE_datetimeedit=OFF
-    -DFEATURE_colordialog=OFF
-    -DFEATURE_fontdialog=OFF
-    -DFEATURE_wizard=OFF
-    -DFEATURE_textodfwriter=OFF
-    -DFEATURE_textmarkdownreader=OFF
-    -DFEATURE_textmarkdownwriter=OFF
+    "${qt_unused_features[@]}"
 )
 
 # Qt's tools run on the build machine: the chroot's own Qt of the same version.
@@ -83,16 +64,8 @@ inside_build_qt() {
     local work=/tmp/qt-wasm-build
     rm -rf "$work" "${qt_prefix:?}"/*
     mkdir -p "$work"
-    (cd "$work" && apt-get source -qq qt6-base >"$work/source.log" 2>&1) || {
-        cat "$work/source.log" >&2
-        exit 1
-    }
     local src
-    src=$(find "$work" -maxdepth 1 -type d -name "qt6-base-$qt_version*" | head -1)
-    if [ -z "$src" ]; then
-        echo "apt's qt6-base source is not Qt $qt_version" >&2
-        exit 1
-    fi
+    src=$(qt_source "$work" "$qt_version")
     echo "Building Qt $qt_version for WebAssembly into $qt_prefix (the long step)"
     cmake -S "$src" -B "$work/build" -G Ninja -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten \
         -DCMAKE_INSTALL_PREFIX="$qt_prefix" "${host_qt[@]}" "${qt_options[@]}" \

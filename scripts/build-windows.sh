@@ -12,6 +12,8 @@
 # Usage: scripts/build-windows.sh [qt]    ("qt": stop after Qt's build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/qt-source.sh
+. scripts/qt-source.sh
 root=$PWD
 scripts/deps.sh windows
 
@@ -36,31 +38,10 @@ qt_options=(
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF
     -DFEATURE_opengl=OFF -DINPUT_opengl=no
-    -DFEATURE_tabletevent=OFF
-    -DFEATURE_vulkan=OFF
-    -DFEATURE_sql=OFF
-    -DFEATURE_network=OFF
-    -DFEATURE_dbus=OFF
-    -DFEATURE_testlib=OFF
-    -DFEATURE_printsupport=OFF
-    -DFEATURE_concurrent=OFF
-    -DFEATURE_xml=OFF
     -DFEATURE_freetype=OFF
-    -DFEATURE_gif=OFF
-    -DFEATURE_jpeg=OFF
-    -DFEATURE_pdf=OFF
     -DFEATURE_direct2d=OFF
     -DFEATURE_directwrite3=OFF
-    -DFEATURE_graphicsview=OFF
-    -DFEATURE_mdiarea=OFF
-    -DFEATURE_calendarwidget=OFF
-    -DFEATURE_datetimeedit=OFF
-    -DFEATURE_colordialog=OFF
-    -DFEATURE_fontdialog=OFF
-    -DFEATURE_wizard=OFF
-    -DFEATURE_textodfwriter=OFF
-    -DFEATURE_textmarkdownreader=OFF
-    -DFEATURE_textmarkdownwriter=OFF
+    "${qt_unused_features[@]}"
 )
 
 source_entry() {
@@ -97,16 +78,8 @@ build_qt() {
     local work=$cache/qt-build
     rm -rf "$work" "$qt_prefix"
     mkdir -p "$work"
-    (cd "$work" && apt-get source -qq qt6-base >"$work/source.log" 2>&1) || {
-        cat "$work/source.log" >&2
-        exit 1
-    }
     local src
-    src=$(find "$work" -maxdepth 1 -type d -name "qt6-base-$qt_version*" | head -1)
-    if [ -z "$src" ]; then
-        echo "apt's qt6-base source is not Qt $qt_version" >&2
-        exit 1
-    fi
+    src=$(qt_source "$work" "$qt_version")
     echo "Building Qt $qt_version for Windows into $qt_prefix (the long step)"
     cmake -S "$src" -B "$work/build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" \

@@ -24,7 +24,8 @@ with driver.Session("screenshot") as s:
     if scale != "1":
         s.env["QT_SCALE_FACTOR"] = scale
     s.start_xvfb()
-    s.start([program])
+    s.start([program], painted=False)
+    s.wait_screen("the window's face drawn", lambda shot: driver.face_problem(shot, float(scale)), 20)
     s.step("screenshot")
     time.sleep(2.5)  # two ticks
     # Without a window manager the window has no frame: the picture is

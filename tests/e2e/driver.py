@@ -46,6 +46,9 @@ from screen import (  # noqa: F401 (the tests take these from here)
     Failure,
     Image,
     deadline_loop as _deadline_loop,
+    face_problem,
+    led_origin as _led_origin,
+    wait_for_picture,
 )
 
 SCREEN_W, SCREEN_H = 1280, 1024
@@ -300,13 +303,17 @@ class Session:
 
     # The program.
 
-    def start(self, argv, seconds=20, log="app.log", env=None):
+    def start(self, argv, seconds=20, log="app.log", env=None, painted=True):
         """Starts the program (or a command that runs it) on X and waits for
-        its visible main window."""
+        its visible main window and, unless PAINTED is off, for its face: a
+        window is mapped before it is first painted, and on a busy machine
+        the screen shows nothing of it for a while."""
         env = dict(env or self.env, QT_QPA_PLATFORM="xcb")
         self.app = self.spawn(argv, log, env=env)
         self.win = self.wait_window(TITLE_RE, seconds, "the main window")
         self.geo = self.geometry(self.win)
+        if painted:
+            self.wait_painted(seconds)
         return self.win
 
     def wait_exit(self, seconds):
@@ -585,9 +592,12 @@ class Session:
         return self.wl_client if self.wl_client else self.geometry(self.win)
 
     def grab(self, name=None):
-        """The main window's client area; kept as NAME.png with E2E_KEEP."""
+        """The main window's client area; kept as NAME.png with E2E_KEEP. Its
+        attribute taken is the wall-clock time before and after the grab."""
         self.geo = self.client_geometry()
+        before = time.time()
         shot = self.grab_screen(*self.geo)
+        shot.taken = (before, time.time())
         self.shots += 1
         self.shot_name = f"{name or 'shot'}-{self.shots}.png"
         if os.environ.get("E2E_KEEP"):
@@ -600,12 +610,22 @@ class Session:
         image.save_png(path)
         return path
 
+    def wait_screen(self, what, judge, seconds=10, name="wait"):
+        """Screenshots of the client area until JUDGE finds in one what WHAT
+        names (JUDGE returns None, or else what it sees instead); returns that
+        one. Every check of the screen waits here: what a check reads may come
+        a frame or a tick later than the event that asked for it."""
+        return wait_for_picture(lambda: self.grab(name), judge, seconds, what,
+                                lambda shot: self.keep(shot, f"{name}.png"), POLL)
+
+    def wait_painted(self, seconds=10):
+        """Waits until the window's face is drawn: every LED with its outline
+        and a fill lit or dark."""
+        return self.wait_screen("the window's face drawn", face_problem, seconds, "painted")
+
     # The program's face.
 
-    @staticmethod
-    def led_origin(panel, unit, index):
-        gx, gy = PANELS[panel]
-        return gx + LED_LEFTS[index], gy + LED_TOPS[unit]
+    led_origin = staticmethod(_led_origin)
 
     def row_problem(self, shot, panel, unit):
         """The value an LED row shows, read from each cell's centre, and None;
@@ -635,51 +655,55 @@ class Session:
             rows.append(value)
         return tuple(rows)
 
-    def _unreadable(self, shot, panel):
-        problem = next(p for _, p in (self.row_problem(shot, panel, u) for u in UNITS) if p)
-        self.fail(f"{problem} (screenshot {self.keep(shot, 'unreadable.png')})")
+    def rows_seen(self, shot, panel):
+        """The panel's rows in SHOT as a reading ("12:0:0"), or what makes
+        them unreadable."""
+        for unit in UNITS:
+            value, problem = self.row_problem(shot, panel, unit)
+            if problem:
+                return problem
+        return "%d:%d:%d" % self.read_rows(shot, panel)
 
     def wait_rows(self, panel, std, minutes, sek, seconds=5):
         """Screenshots until the panel's rows show these values (None for
         any); fails with the last reading."""
         wanted = (std, minutes, sek)
-        for _ in deadline_loop(seconds, 0.2):
-            shot = self.grab("rows")
+
+        def judge(shot):
             rows = self.read_rows(shot, panel, strict=False)
             if rows and all(w is None or w == r for w, r in zip(wanted, rows)):
-                return shot
-        if rows is None:
-            self._unreadable(shot, panel)
-        path = self.keep(shot, "rows.png")
-        show = ":".join("-" if w is None else str(w) for w in wanted)
-        self.fail(f"panel {panel} shows {rows[0]}:{rows[1]}:{rows[2]} in its LEDs after {seconds} s, "
-                  f"wanted {show} (screenshot {path})")
+                return None
+            return f"panel {panel} shows {self.rows_seen(shot, panel)} in its LEDs"
 
-    def check_clock_rows(self, name, seconds=0):
+        show = ":".join("-" if w is None else str(w) for w in wanted)
+        return self.wait_screen(f"panel {panel} showing {show} in its LEDs", judge, seconds, "rows")
+
+    def check_clock_rows(self, name, seconds=3):
         """The system-time LEDs show the local time, at the latest SECONDS
         from now (before its first tick the panel shows 00:00:00, and a window
         just uncovered may not be drawn yet). The ticks land just after each
         second boundary, but a busy machine may hold a tick or its repaint
         back: a second counts if a tick within 1.2 s before the screenshot,
-        or during it, saw it. Returns the seconds shown."""
+        or during it, saw it. A panel that trails the clock by more never
+        counts, however long this waits. Returns the seconds shown."""
         zone = os.environ.get("TZ", "unset")
-        for _ in deadline_loop(seconds, 0.2):
-            before = time.time()
-            shot = self.grab(name)
-            after = time.time()
+
+        def judge(shot):
             rows = self.read_rows(shot, "Akt", strict=False)
             if rows is None:
-                continue
+                return self.rows_seen(shot, "Akt")
+            before, after = shot.taken
             shown = "%02d:%02d:%02d" % rows
             accepted = [time.strftime("%H:%M:%S", time.localtime(n))
                         for n in range(int(before) - 2, int(after) + 1) if n + 1 > before - 1.2]
             if shown in accepted:
-                print(f"   system-time LEDs show {shown} (TZ={zone})")
-                return int(shown[-2:])
-        if rows is None:
-            self._unreadable(shot, "Akt")
-        self.fail(f"the system-time LEDs show {shown}; the local time (TZ={zone}) was one of "
-                  f"{' '.join(accepted)} (screenshot {self.keep(shot, f'{name}.png')})")
+                return None
+            return f"the system-time LEDs show {shown}, the local time was one of {' '.join(accepted)}"
+
+        shot = self.wait_screen(f"the system-time LEDs showing the local time (TZ={zone})", judge, seconds, name)
+        rows = self.read_rows(shot, "Akt")
+        print(f"   system-time LEDs show {'%02d:%02d:%02d' % rows} (TZ={zone})")
+        return rows[2]
 
     @staticmethod
     def field(shot, panel, unit):
@@ -704,18 +728,17 @@ class Session:
         what it showed at 00. A click into the seconds field first takes the
         text cursor out of the hours field, so that both are plain "08"."""
         self.click(*self.field_point("Prog", "Sek"))
-        for _ in deadline_loop(5, 0.2):
-            shot = self.grab("fields")
+
+        def judge(shot):
             hours, minutes = self.field(shot, "Prog", "Std"), self.field(shot, "Prog", "Min")
-            if hours == minutes:
-                break
-        else:
-            self.fail(f"the minutes field does not show what the hours field with 08 shows "
-                      f"(crops {self.keep(hours, 'std-08.png')}, {self.keep(minutes, 'min-after.png')})")
-        if minutes == minutes_at_00:
-            self.fail(f"the minutes field looks as it did with 00 (crops {self.keep(minutes_at_00, 'min-00.png')}, "
-                      f"{self.keep(minutes, 'min-after.png')})")
-        return minutes
+            if hours != minutes:
+                return "the minutes field does not look like the hours field with 08"
+            if minutes == minutes_at_00:
+                return "both look as the minutes field did with 00"
+            return None
+
+        return self.field(self.wait_screen("the minutes field showing 08, as the hours field does", judge, 5,
+                                           "fields"), "Prog", "Min")
 
     # The layout's measures: a font wider than the one the window is laid
     # out for runs into the group frame or a field's bevel.
@@ -850,6 +873,7 @@ class WaylandSession(Session):
         self.app = self.spawn([program], "app.log", env=env)
         self.wl_wait_size(WIN_W + WL_FRAME_W, WIN_H + WL_FRAME_H, 20)
         self.wl_main_window()
+        self.wait_painted(20)
 
     def wl_find(self):
         """The rectangle (x, y, w, h) around everything on the output that is
@@ -876,6 +900,19 @@ class WaylandSession(Session):
             if bool(found) == present:
                 return found
         self.fail(f"{what} (screenshot {self.keep(self.grab_screen(), 'find.png')})")
+
+    def wl_wait_still(self, what, seconds=10):
+        """Waits until the rectangle on screen is the same in two readings
+        0.3 s apart (a new window is drawn, and placed, over several frames);
+        returns it."""
+        last = None
+        for _ in deadline_loop(seconds, 0.3):
+            found = self.wl_find()
+            if found and found == last:
+                return found
+            last = found
+        self.fail(f"{what} is still changing on screen after {seconds} s, last at {found} "
+                  f"(screenshot {self.keep(self.grab_screen(), 'still.png')})")
 
     def wl_main_window(self):
         """The rectangle found last is the main window: its client area is
@@ -1045,6 +1082,7 @@ class WineSession(Session):
         self.app = self.spawn(["wine", *argv], log, env=env)
         self.win = self.wait_window(TITLE_RE, seconds, "the main window")
         self.geo = self.client_geometry()
+        self.wait_painted(seconds)
         return self.win
 
     def wait_window(self, title_re, seconds=30, what=None):

@@ -39,10 +39,12 @@ class KeyboardAfterBox(unittest.TestCase):
         s.keys("Tab", "minus")
         close_box(report_title, "error report")
         # The minutes field shows the "-" it was given, the seconds field its "00".
-        shot = s.grab("after-report")
-        if s.field(shot, "Prog", "Min") == s.field(shot, "Prog", "Sek"):
-            s.fail(f'the minutes field looks like the seconds field\'s "00" '
-                   f'(screenshot {s.keep(shot, "after-report.png")})')
+        def judge(shot):
+            if s.field(shot, "Prog", "Min") == s.field(shot, "Prog", "Sek"):
+                return 'the minutes field looks like the seconds field\'s "00"'
+            return None
+
+        s.wait_screen('the minutes field showing its "-"', judge, 5, "after-report")
 
         s.step(f'{setup}: Alt+I, and Enter closes "Informationen"')
         s.keys("alt+i")

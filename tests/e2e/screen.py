@@ -38,6 +38,49 @@ def deadline_loop(seconds, interval=0.1):
         time.sleep(interval)
 
 
+def wait_for_picture(take, judge, seconds, what, keep, interval=0.1):
+    """Takes pictures with TAKE until JUDGE, given each, returns None: what it
+    waits for is there. JUDGE otherwise says what it sees instead. Returns the
+    first good picture; after SECONDS, fails with WHAT, the last of JUDGE's
+    words and the last picture, saved by KEEP (which returns its path)."""
+    for _ in deadline_loop(seconds, interval):
+        picture = take()
+        seen = judge(picture)
+        if seen is None:
+            return picture
+    raise Failure(f"{what}: not so within {seconds} s; last seen: {seen} (screenshot {keep(picture)})")
+
+
+def led_origin(panel, unit, index):
+    """The top-left corner of an LED cell in the window's client area."""
+    gx, gy = PANELS[panel]
+    return gx + LED_LEFTS[index], gy + LED_TOPS[unit]
+
+
+def face_problem(shot, scale=1):
+    """What in SHOT, a picture of the client area at SCALE device pixels to
+    a pixel, shows that the window's face is not drawn yet: an LED without
+    its white outline, or with a fill neither lit nor dark. None once every
+    LED is drawn. The outline is one pixel wide, and is looked for only at
+    whole scales, where it covers whole device pixels."""
+
+    def at(x, y):
+        return shot.pixel(int(x * scale + scale / 2), int(y * scale + scale / 2))
+
+    for panel in PANELS:
+        for unit in UNITS:
+            for i, weight in enumerate(WEIGHTS):
+                x, y = led_origin(panel, unit, i)
+                if scale == int(scale):
+                    for ex, ey in ((x, y + 10), (x + 19, y + 10), (x + 10, y), (x + 10, y + 19)):
+                        if at(ex, ey) != OUTLINE:
+                            return f"LED {unit} {weight} of panel {panel}: outline pixel #{at(ex, ey)}, not white"
+                if at(x + 10, y + 10) not in (LIT, DARK):
+                    return (f"LED {unit} {weight} of panel {panel} has the fill #{at(x + 10, y + 10)}, "
+                            f"neither lit #{LIT} nor dark #{DARK}")
+    return None
+
+
 class Image:
     """A picture of the screen or a part of it, as RGB bytes."""
 

@@ -17,26 +17,26 @@ class Startup(unittest.TestCase):
 
             s.step("the window appears centred")
             s.move_pointer(0, 0)
-            s.start([driver.PROGRAM])
+            s.start([driver.PROGRAM], painted=False)
             size = s.geo[2:]
             if size != (driver.WIN_W, driver.WIN_H):
                 s.fail(f"the window is {size[0]}x{size[1]}, not {driver.WIN_W}x{driver.WIN_H}")
             s.check_centred(s.win, "the main window")
 
             s.step("every LED is a cell with a white outline, the programmable ones dark")
-            shot = s.grab("first")
-            for panel in driver.PANELS:
+
+            def judge(shot):
+                problem = driver.face_problem(shot)
+                if problem:
+                    return problem
                 for unit in driver.UNITS:
                     for i, weight in enumerate(driver.WEIGHTS):
-                        x, y = s.led_origin(panel, unit, i)
-                        # Middle of each edge.
-                        for ex, ey in ((x, y + 10), (x + 19, y + 10), (x + 10, y), (x + 10, y + 19)):
-                            if shot.pixel(ex, ey) != driver.OUTLINE:
-                                s.fail(f"LED {unit} {weight} of panel {panel}: outline pixel #{shot.pixel(ex, ey)}, "
-                                       f"not white (screenshot {s.keep(shot, 'first.png')})")
-                        if panel == "Prog" and shot.pixel(x + 10, y + 10) != driver.DARK:
-                            s.fail(f"programmable LED {unit} {weight} is #{shot.pixel(x + 10, y + 10)} at start, "
-                                   f"not dark (screenshot {s.keep(shot, 'first.png')})")
+                        x, y = s.led_origin("Prog", unit, i)
+                        if shot.pixel(x + 10, y + 10) != driver.DARK:
+                            return f"programmable LED {unit} {weight} is #{shot.pixel(x + 10, y + 10)}, not dark"
+                return None
+
+            s.wait_screen("every LED drawn, the programmable ones dark", judge, 20, "first")
 
             s.step("the keyboard is in the hours field at start, its text selected")
             # Without a window manager nothing hands the new window the focus

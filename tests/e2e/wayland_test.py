@@ -23,13 +23,13 @@ class Wayland(unittest.TestCase):
 
             s.step("the main window appears and its seconds tick")
             s.start_wayland(driver.PROGRAM)
-            time.sleep(1.5)  # the first tick comes within a second
             first = s.check_clock_rows("first")
-            for _ in driver.deadline_loop(4, 0.3):
-                if s.read_rows(s.grab("tick"), "Akt")[2] != first:
-                    break
-            else:
-                s.fail(f"the seconds stay at {first}")
+
+            def ticked(shot):
+                rows = s.read_rows(shot, "Akt", strict=False)
+                return None if rows and rows[2] != first else s.rows_seen(shot, "Akt")
+
+            s.wait_screen(f"the seconds moving on from {first}", ticked, 4, "tick")
             s.check_clock_rows("ticked")
             face = s.grab("face").pixel(4, 70)
 
@@ -44,13 +44,17 @@ class Wayland(unittest.TestCase):
                 s.wl_main_window()
                 s.wl_check_running("once maximised")
                 s.check_clock_rows(f"maximised-{round}")
-                shot = s.grab(f"maximised-{round}")
-                if s.read_rows(shot, "Prog") != (0, 0, 0):
-                    s.fail(f"the exercise board moved (screenshot {s.keep(shot, 'maximised.png')})")
-                for x, y in ((shot.width - 10, shot.height - 10), (shot.width // 2, shot.height - 10)):
-                    if shot.pixel(x, y) != face:
-                        s.fail(f"the larger area shows #{shot.pixel(x, y)}, not the window's #{face} "
-                               f"(screenshot {s.keep(shot, 'maximised.png')})")
+
+                def filled(shot):
+                    if s.read_rows(shot, "Prog", strict=False) != (0, 0, 0):
+                        return f"the exercise board shows {s.rows_seen(shot, 'Prog')}"
+                    for x, y in ((shot.width - 10, shot.height - 10), (shot.width // 2, shot.height - 10)):
+                        if shot.pixel(x, y) != face:
+                            return f"the larger area shows #{shot.pixel(x, y)} at {x},{y}, not the window's #{face}"
+                    return None
+
+                s.wait_screen("the controls at the top left, the rest in the window's colour", filled, 5,
+                              f"maximised-{round}")
 
                 s.step(f"maximise again ({round} time): back to the fixed size and border")
                 s.wl_click_maximise(s.wl_found)
@@ -65,12 +69,11 @@ class Wayland(unittest.TestCase):
             # than the icon is left in the corner the searches leave out.
             x, y = s.wl_found[:2]
             s.wl_drag(x + 40, y + 15, WESTON_W - 30, WESTON_H - 15)
-            s.wl_wait_found(False, "the main window did not move out of the way", 0)
+            s.wl_wait_found(False, "the main window did not move out of the way")
             s.type("75")
             s.keys("Tab")
             s.wl_wait_found(True, "no box appeared", 10)
-            time.sleep(0.5)
-            box = s.wl_find()
+            box = s.wl_wait_still("the box")
             print(f"   box at {box}")
             s.wl_click_maximise(box)
             s.wl_check_running("after maximise on the box")

@@ -237,6 +237,8 @@ class Session:
         self.navigated_at = time.monotonic()
         self.call("Page.navigate", {"url": self.server.url})
         self.wait_for(lambda: self.main_window() is not None, timeout, "the main window")
+        # The window is on the page before Qt has drawn into it.
+        self.wait_screen("the window's face drawn", lambda shot: screen.face_problem(shot, self.scale), timeout)
         self.loaded_at = time.monotonic()
 
     def wait_for(self, condition, timeout, what):
@@ -308,6 +310,23 @@ class Session:
         data = base64.b64decode(self.call("Page.captureScreenshot", params)["data"])
         return decode_png(data)
 
+    def wait_screen(self, what, judge, timeout=15):
+        """Screenshots of the main window's client area until JUDGE finds in
+        one what WHAT names (JUDGE returns None, or else what it sees
+        instead); returns that one."""
+
+        def take():
+            x, y = self.client_origin()
+            return self.screenshot((x, y, WIN_W, WIN_H))
+
+        return screen.wait_for_picture(take, judge, timeout, what,
+                                       lambda shot: self.keep(shot, "wait"), POLL)
+
+    def keep(self, image, label):
+        path = os.path.join(self.folder, f"{label}.png")
+        image.save_png(path)
+        return path
+
     def client_origin(self):
         window = self.main_window()
         if window is None:
@@ -339,7 +358,10 @@ class Session:
         seen = []
 
         def matches():
-            seen.append(self.led_row(unit, panel))
+            try:
+                seen.append(self.led_row(unit, panel))
+            except Failure as unreadable:  # not drawn yet
+                seen.append(str(unreadable))
             return seen[-1] == list(weights)
 
         try:

@@ -226,8 +226,13 @@ class Mouse(PageCase):
         zeros = self.field_image("Min")
         page.click(*page.led_centre("Min", 8, "Prog"))
         page.wait_for_row("Min", "Prog", [8])
-        clicked = self.field_image("Min")
-        self.assertNotEqual(clicked, zeros, "the minutes field still shows 00")
+
+        def changed():
+            image = self.field_image("Min")
+            return image if image != zeros else None
+
+        # The field may be drawn a frame after the LED.
+        clicked = page.wait_for(changed, 5, "the minutes field to show something else than 00")
         # The hours field kept the keyboard: a digit replaces its selection.
         page.type("5")
         page.wait_for_row("Std", "Prog", [4, 1])
@@ -240,7 +245,7 @@ class Mouse(PageCase):
         page.type("08")
         page.key("Tab")
         page.wait_for_row("Min", "Prog", [8])
-        self.assertEqual(self.field_image("Min"), clicked)
+        page.wait_for(lambda: self.field_image("Min") == clicked, 5, "the typed 08 to look as the clicked one")
 
     def test_the_information_button_opens_informationen(self):
         self.page.click_button("Information")

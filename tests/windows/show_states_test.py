@@ -30,15 +30,19 @@ class ShowStates(unittest.TestCase):
             s.fail(f"{what}: the window is {w}x{h}, not maximised on the desktop")
         # Its face is read once it shows the time.
         s.check_clock_rows(f"{name}-clock", seconds=3)
-        shot = s.grab(name)
-        if shot.width < WINE_DESKTOP_W:
-            s.fail(f"{what}: the client area is only {shot.width} wide")
-        s.read_rows(shot, "Prog")
-        # The window colour beside the heading, and far right and low down.
-        colours = [shot.pixel(4, 4), shot.pixel(WIN_W + 200, 100), shot.pixel(shot.width - 10, shot.height - 10)]
-        if len(set(colours)) != 1:
-            s.fail(f"{what}: the area beside the controls is #{colours[1]} / #{colours[2]}, not the window colour "
-                   f"#{colours[0]} (screenshot {s.keep(shot, name + '.png')})")
+
+        def filled(shot):
+            if shot.width < WINE_DESKTOP_W:
+                return f"the client area is only {shot.width} wide"
+            if s.read_rows(shot, "Prog", strict=False) is None:
+                return s.rows_seen(shot, "Prog")
+            # The window colour beside the heading, and far right and low down.
+            colours = [shot.pixel(4, 4), shot.pixel(WIN_W + 200, 100), shot.pixel(shot.width - 10, shot.height - 10)]
+            if len(set(colours)) != 1:
+                return f"the area beside the controls is #{colours[1]} / #{colours[2]}, not #{colours[0]}"
+            return None
+
+        s.wait_screen(f"{what}: the controls at the top left, the rest in the window colour", filled, 5, name)
 
     def test_show_states(self):
         with driver.WineSession("show-states") as s:

@@ -1076,13 +1076,15 @@ class WineSession(Session):
             run.stdout = out.read()
         return run
 
-    def start(self, argv, seconds=60, log="app.log", env=None):
+    def start(self, argv, seconds=60, log="app.log", env=None, painted=True):
         """Starts a command with wine (its exit code is wine's) and waits for
-        the main window."""
+        the main window and, unless PAINTED is off (a minimised window shows
+        no face), for its face."""
         self.app = self.spawn(["wine", *argv], log, env=env)
         self.win = self.wait_window(TITLE_RE, seconds, "the main window")
         self.geo = self.client_geometry()
-        self.wait_painted(seconds)
+        if painted:
+            self.wait_painted(seconds)
         return self.win
 
     def wait_window(self, title_re, seconds=30, what=None):

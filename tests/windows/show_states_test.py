@@ -75,7 +75,7 @@ class ShowStates(unittest.TestCase):
             s.activate(notepad)
             nx, ny = s.geometry(notepad)[:2]
             active_caption = s.grab_screen(nx + 60, ny + 8, 1, 1).pixel(0, 0)
-            s.start(["start", "/wait", "/min", "C:\\quindelo.exe"])
+            s.start(["start", "/wait", "/min", "C:\\quindelo.exe"], painted=False)
             for _ in driver.deadline_loop(5, 0.2):
                 x, y, w, h = s.outer_geometry(s.win)
                 if w < WIN_W and h < WIN_H:

@@ -75,8 +75,8 @@ def run_one(name, argv, close_alt_s, idle):
         s.step_name = f"{name}: launch"
         start = time.monotonic()
         s.app = s.spawn(argv, "app.log", env=dict(s.env, QT_QPA_PLATFORM="xcb"))
-        # One look through the window tree takes well under a millisecond
-        # here, so the reading is late by about one poll period, 2 ms.
+        # One look through the window tree takes under a millisecond here,
+        # so the reading is late by at most one poll period, about 3 ms.
         while True:
             s.win = window_of(s, s.app.pid)
             if s.win:

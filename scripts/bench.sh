@@ -22,7 +22,7 @@ echo "== Widgets repainted per tick"
 QT_QPA_PLATFORM=offscreen "$build/bench/benchmarks/quindelo_repaints" | tail -n 12
 
 echo "== Whole process, median of $rounds runs, $idle idle seconds each"
-bench/measure.sh "$build/app/quindelo" "$build/bench/quindelo-floor" "$rounds" "$idle"
+/usr/bin/python3 bench/measure.py "$build/app/quindelo" "$build/bench/quindelo-floor" "$rounds" "$idle"
 
 echo "== Seconds on screen after each true second boundary, over $lag s"
 /usr/bin/python3 bench/lag.py "$build/app/quindelo" "$build/bench/quindelo-secondslag" "$lag"

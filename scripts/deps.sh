@@ -85,7 +85,7 @@ web_test_packages=(
 )
 bench_packages=(
     "${test_packages[@]}"
-    x11-apps xdotool x11-utils
+    x11-apps
 )
 
 case "${1:-}" in

@@ -4,8 +4,9 @@
 # the test preset (warnings as errors), every test, the sanitizer suite, the
 # fuzzer and the package with lintian. Then the Debian 12 package, from
 # build/package/ (scripts/test-package.sh makes it), is installed with only
-# its Depends into a fresh trixie and started under Xvfb. Every step runs even
-# when one before it failed; the failed ones are listed at the end. Root only.
+# its Depends into a fresh trixie, where the end-to-end start-up test must
+# pass with it. Every step runs even when one before it failed; the failed
+# ones are listed at the end. Root only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh debian13
@@ -34,25 +35,20 @@ if [ -f "$bookworm_deb" ]; then
     echo "Depends: $(dpkg-deb -f "$bookworm_deb" Depends)"
     work=$(mktemp -d "${TMPDIR:-/tmp}/quindelo-bookworm-deb.XXXXXX")
     trap 'rm -rf "$work"' EXIT
-    mkdir "$work/check"
+    mkdir -p "$work/check/e2e"
     cp "$bookworm_deb" "$work/check/quindelo.deb"
+    cp tests/e2e/driver.py tests/e2e/screen.py tests/e2e/startup_test.py "$work/check/e2e/"
     # Run in the fresh chroot: the package with its Depends alone; then every
-    # library the program and Qt's X11 plugin load must be found, and under
-    # Xvfb (added after that check) the window must appear.
+    # library the program and Qt's X11 plugin load must be found, and the
+    # start-up test (its Xvfb and the driver's packages added after that
+    # check) must pass with the installed program.
     cat >"$work/check/check.sh" <<'EOF'
 set -eu
 apt-get install -y -qq --no-install-recommends /root/check/quindelo.deb >/dev/null
 missing=$(ldd /usr/bin/quindelo /usr/lib/*/qt6/plugins/platforms/libqxcb.so | grep 'not found' || true)
 [ -z "$missing" ] || { echo "libraries not found: $missing" >&2; exit 1; }
-apt-get install -y -qq --no-install-recommends xvfb xauth xdotool >/dev/null
-xvfb-run -a sh -c '
-    quindelo & pid=$!
-    if ! timeout 60 xdotool search --sync --onlyvisible --name "^Quindelo" >/dev/null; then
-        echo "no Quindelo window within 60 s" >&2
-        kill $pid
-        exit 1
-    fi
-    kill $pid'
+apt-get install -y -qq --no-install-recommends xvfb python3-xlib >/dev/null
+python3 /root/check/e2e/startup_test.py /usr/bin/quindelo
 echo "the Debian 12 package installs and starts on Debian 13"
 EOF
     # shellcheck disable=SC2016 # $1 is the chroot, in mmdebstrap's hooks

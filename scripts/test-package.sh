@@ -68,15 +68,6 @@ lintian_report=$(lintian --pedantic -I --fail-on error,warning,info,pedantic "$c
     lintian_status=$?
 lintian --pedantic -I --show-overrides "$changes" 2>&1 | grep -Ev '^running with root' || echo "(no tags)"
 tags=$(grep -E '^[EWIPX]: ' <<<"$lintian_report" || true)
-# Debian 12's lintian (2.116) does not validate the AppStream metadata, so
-# it calls the override for that validation an unknown tag: that one line is
-# let through where this lintian has no such tag.
-alien='^E: quindelo: alien-tag appstream-metadata-validation-failed \[[^]]*\]$'
-if ! lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1 &&
-    [ "$lintian_status" -eq 2 ] && grep -Eq "$alien" <<<"$tags"; then
-    tags=$(grep -Ev "$alien" <<<"$tags" || true)
-    [ -n "$tags" ] || lintian_status=0
-fi
 [ -z "$tags" ] || fail "lintian tags without an override:"$'\n'"$tags"
 [ "$lintian_status" -eq 0 ] || fail "lintian ended with exit code $lintian_status: $lintian_report"
 # An override says why, in a comment right above it.

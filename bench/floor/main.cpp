@@ -1,5 +1,5 @@
 // The floor: the least a Qt Widgets program can do for Quindelo's visible work, so that
-// bench/measure.sh can say how much Quindelo costs above it. A fixed window with one
+// bench/measure.py can say how much Quindelo costs above it. A fixed window with one
 // focused line edit, one label showing the local time once a second, and a close button
 // on Alt+S. Same style as Quindelo so that the style's cost is in both figures.
 

@@ -37,7 +37,9 @@ if [ -f "$bookworm_deb" ]; then
     trap 'rm -rf "$work"' EXIT
     mkdir -p "$work/check/e2e"
     cp "$bookworm_deb" "$work/check/quindelo.deb"
-    cp tests/e2e/driver.py tests/e2e/screen.py tests/e2e/startup_test.py "$work/check/e2e/"
+    # The driver and its modules: every file of tests/e2e that is no test.
+    find tests/e2e -maxdepth 1 -name '*.py' ! -name '*_test.py' -exec cp {} "$work/check/e2e/" \;
+    cp tests/e2e/startup_test.py "$work/check/e2e/"
     # Run in the fresh chroot: the package with its Depends alone; then every
     # library the program and Qt's X11 plugin load must be found, and the
     # start-up test (its Xvfb and the driver's packages added after that

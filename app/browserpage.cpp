@@ -12,6 +12,8 @@ namespace quindelo {
 void prepareBrowserPage() {
     // No input-method plugin of that name exists, so Qt uses none.
     qputenv("QT_IM_MODULE", "none");
+    // Read by the patched wasm plugin (web/qt/), as by Qt 6.11's own.
+    qputenv("QT_WASM_ENABLE_ACCESSIBILITY", "1");
 }
 
 void setUpBrowserPage(QApplication& app) {

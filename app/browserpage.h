@@ -7,7 +7,9 @@ namespace quindelo {
 
 // Before the application object: keys reach the window as key events, as on
 // the desktop, and not through Qt's text-input element for browsers, whose
-// typed text never reached a field in Chromium (Qt 6.8.2).
+// typed text never reached a field in Chromium (Qt 6.8.2); and a screen
+// reader finds the controls from the start, without a switch (in English) to
+// press first, which costs the page nothing measurable (README).
 void prepareBrowserPage();
 
 // Lets Liberation Sans, built into the program, stand in for Arial, which the

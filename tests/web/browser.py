@@ -265,10 +265,17 @@ class Page:
     # --- the page ---------------------------------------------------------
 
     def open(self, timeout=120):
-        """Navigates to the page and waits until Qt has shown the main window."""
+        """Navigates to the page and waits until Qt has shown the main window
+        and given it the keyboard (input before that may be lost: WebKitGTK
+        dropped a click made at once)."""
         self.navigated_at = time.monotonic()
         self.navigate(self.server.url)
         self.wait_for(lambda: self.main_window() is not None, timeout, "the main window")
+        self.wait_for(lambda: self.evaluate(
+            "(() => { const host = document.getElementById('qt-shadow-container');"
+            " const active = host && host.shadowRoot.activeElement;"
+            " return !!active && active.classList.contains('qt-window-content'); })()"),
+            timeout, "the main window to have the keyboard")
         self.loaded_at = time.monotonic()
 
     def wait_for(self, condition, timeout, what):

@@ -307,6 +307,10 @@ class ScreenReader(PageCase):
     UNIT_WORDS = {"Std": "Stunden", "Min": "Minuten", "Sek": "Sekunden"}
     PANEL_TITLES = {"Prog": "Frei Programmierbar", "Akt": "Aktuelle Systemzeit"}
 
+    def prepare(self):
+        # Skips at once in an engine that hands out no tree.
+        self.tree()
+
     def tree(self):
         return self.page.accessibility_tree()
 

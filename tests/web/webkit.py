@@ -152,6 +152,13 @@ class Session(WebDriverInput, Page):
     def _actions(self, source):
         self.command("POST", "/actions", {"actions": [source]})
 
+    def key(self, name, modifiers=()):
+        if name == "Tab" and "Shift" in modifiers:
+            # GTK makes it ISO_Left_Tab, which WebKitWebDriver's synthetic
+            # event hands the page as the key "Unidentified".
+            raise unittest.SkipTest("WebKitWebDriver sends Shift+Tab as the key Unidentified")
+        super().key(name, modifiers)
+
     def console(self, since=None):
         try:
             seen = self.evaluate("window.quindeloConsole || []")

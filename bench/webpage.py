@@ -134,15 +134,16 @@ def main():
         results.append(result)
         print(f"round {i + 1}: window {result['shown'] * 1000:.0f} ms, first tick "
               f"{result['tick'] * 1000:.0f} ms (screenshots {result['shot'] * 1000:.0f} ms apart), "
-              f"renderer PSS {result['pss'] / 1024:.1f} MiB (empty page {result['blank'] / 1024:.1f}), "
-              f"JS heap {result['js_heap'] / 1024:.1f} MiB")
+              f"renderer PSS {result['pss'] / 1024:.1f} MiB (empty page {result['blank'] / 1024:.1f})"
+              + (f", JS heap {result['js_heap'] / 1024:.1f} MiB" if result["js_heap"] else ""))
 
     def median(key):
         return statistics.median(r[key] for r in results)
 
     print(f"median of {rounds}: window {median('shown') * 1000:.0f} ms, first tick "
           f"{median('tick') * 1000:.0f} ms, renderer PSS {median('pss') / 1024:.1f} MiB "
-          f"(empty page {median('blank') / 1024:.1f} MiB), JS heap {median('js_heap') / 1024:.1f} MiB")
+          f"(empty page {median('blank') / 1024:.1f} MiB)"
+          + (f", JS heap {median('js_heap') / 1024:.1f} MiB" if median("js_heap") else ""))
 
 
 if __name__ == "__main__":

@@ -41,8 +41,11 @@ def key_actions(name, modifiers):
 def pointer_actions(points):
     """A press at the first point, moves through the rest, a release at the
     last; CSS pixels, rounded as WebDriver wants them."""
-    moves = [{"type": "pointerMove", "x": round(x), "y": round(y), "origin": "viewport"}
-             for x, y in points]
+    # The moves of a drag take a moment each, as a hand's do: WebKitGTK let a
+    # drag of instant moves go unseen now and then.
+    moves = [{"type": "pointerMove", "x": round(x), "y": round(y), "origin": "viewport",
+              "duration": 20 if i else 0}
+             for i, (x, y) in enumerate(points)]
     return ([moves[0], {"type": "pointerDown", "button": 0}] + moves[1:]
             + [{"type": "pointerUp", "button": 0}])
 

@@ -13,9 +13,10 @@ namespace quindelo {
 void prepareBrowserPage();
 
 // Lets Liberation Sans, built into the program, stand in for Arial, which the
-// browser does not lend to the page; and ends the program, so that the page
-// can say so, once the application is told to quit (Qt's event loop never
-// returns from exec() in a browser).
+// browser does not lend to the page; gives a field tapped on a touch screen
+// an element of the page for the on-screen keyboard to type into; and ends
+// the program, so that the page can say so, once the application is told to
+// quit (Qt's event loop never returns from exec() in a browser).
 void setUpBrowserPage(QApplication& app);
 
 }  // namespace quindelo

@@ -503,6 +503,20 @@ class Session(Page):
             nodes.append(entry)
         return nodes
 
+    def emulate_touch(self):
+        """Makes the page a tablet's: a touch screen, a mobile viewport."""
+        self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.call("Emulation.setDeviceMetricsOverride",
+                  {"width": 820, "height": 1180, "deviceScaleFactor": 1, "mobile": True})
+
+    def tap(self, x, y):
+        self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def insert_text(self, text):
+        """Text as an on-screen keyboard or an input method inserts it."""
+        self.call("Input.insertText", {"text": text})
+
     def allow_clipboard(self):
         """Lets the page read and write the clipboard without asking."""
         self.browser.send("Browser.grantPermissions", {

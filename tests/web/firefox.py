@@ -135,6 +135,9 @@ class Session(WebDriverInput, Page):
         self.bidi.send("script.addPreloadScript",
                        {"functionDeclaration": f"() => {{ {source} }}"})
 
+    def emulate_touch(self):
+        raise unittest.SkipTest("WebDriver BiDi in Firefox emulates no touch screen here")
+
     def accessibility_tree(self):
         raise unittest.SkipTest("Firefox hands out no accessibility tree over WebDriver BiDi")
 

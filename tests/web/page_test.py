@@ -7,6 +7,7 @@ Usage: page_test.py PAGE_FOLDER [--engine chromium|firefox|webkit] [unittest arg
 import importlib
 import os
 import sys
+import time
 import unittest
 
 import browser
@@ -378,6 +379,52 @@ class ScreenReader(PageCase):
             lambda: any(text in n["name"] or text in n["value"] for n in self.tree()), 10,
             "the box's text in the accessibility tree")
         self.close_box("Fehler")
+
+
+class Touch(PageCase):
+    """A tablet: a tap on a field brings up a numeric on-screen keyboard, and
+    what it inserts reaches the field as typing would."""
+
+    def prepare(self):
+        self.page.emulate_touch()
+
+    def keyboard_element(self):
+        """The element that has the browser's keyboard: tag and inputmode."""
+        return self.page.evaluate(
+            "(() => { let e = document.activeElement;"
+            " while (e && e.shadowRoot && e.shadowRoot.activeElement) e = e.shadowRoot.activeElement;"
+            " return e ? [e.tagName, e.inputMode] : null; })()")
+
+    def tap_field(self, unit):
+        x0, y0 = self.page.client_origin()
+        gx, gy = browser.PANELS["Prog"]
+        self.page.tap(x0 + gx + browser.FIELD_LEFTS[unit] + 10, y0 + gy + browser.FIELD_TOP + 11)
+        self.page.wait_for(lambda: self.keyboard_element() == ["INPUT", "numeric"], 5,
+                           "a numeric text element with the keyboard")
+
+    def test_a_tapped_field_takes_inserted_text_up_to_two_characters(self):
+        page = self.page
+        self.tap_field("Min")
+        page.insert_text("13")
+        page.wait_for_row("Min", "Prog", [8, 4, 1])
+        page.insert_text("7")
+        time.sleep(0.3)
+        self.assertEqual(page.led_row("Min", "Prog"), [8, 4, 1], "a third character got in")
+
+    def test_after_a_range_box_the_keyboard_is_back_in_the_field(self):
+        page = self.page
+        self.tap_field("Std")
+        page.insert_text("75")
+        self.close_box("Fehler")
+        self.rows("Prog", ([], [], []))
+        page.wait_for(lambda: self.keyboard_element() == ["INPUT", "numeric"], 5,
+                      "the numeric keyboard back in the field")
+        page.insert_text("9")
+        page.wait_for_row("Std", "Prog", [8, 1])
+
+    def test_a_tap_on_an_led_lights_it(self):
+        self.page.tap(*self.page.led_centre("Sek", 4, "Prog"))
+        self.page.wait_for_row("Sek", "Prog", [4])
 
 
 class Ending(PageCase):

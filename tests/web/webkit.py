@@ -135,6 +135,9 @@ class Session(WebDriverInput, Page):
     def run_before_the_page(self, source):
         raise unittest.SkipTest("WebKitWebDriver runs no script before the page's own")
 
+    def emulate_touch(self):
+        raise unittest.SkipTest("WebKitWebDriver emulates no touch screen")
+
     def accessibility_tree(self):
         raise unittest.SkipTest("WebKitWebDriver hands out no accessibility tree")
 

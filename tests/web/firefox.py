@@ -136,7 +136,7 @@ class Session(WebDriverInput, Page):
                        {"functionDeclaration": f"() => {{ {source} }}"})
 
     def emulate_touch(self):
-        raise unittest.SkipTest("WebDriver BiDi in Firefox emulates no touch screen here")
+        raise unittest.SkipTest("this driver has no touch-screen emulation (not built)")
 
     def accessibility_tree(self):
         raise unittest.SkipTest("Firefox hands out no accessibility tree over WebDriver BiDi")

@@ -136,7 +136,7 @@ class Session(WebDriverInput, Page):
         raise unittest.SkipTest("WebKitWebDriver runs no script before the page's own")
 
     def emulate_touch(self):
-        raise unittest.SkipTest("WebKitWebDriver emulates no touch screen")
+        raise unittest.SkipTest("this driver has no touch-screen emulation (not built)")
 
     def accessibility_tree(self):
         raise unittest.SkipTest("WebKitWebDriver hands out no accessibility tree")

@@ -7,13 +7,16 @@ namespace quindelo {
 
 // Before the application object: keys reach the window as key events, as on
 // the desktop, and not through Qt's text-input element for browsers, whose
-// typed text never reached a field in Chromium (Qt 6.8.2).
+// typed text never reached a field in Chromium (Qt 6.8.2); and a screen
+// reader finds the controls from the start, without a switch (in English) to
+// press first, which costs the page nothing measurable (README).
 void prepareBrowserPage();
 
 // Lets Liberation Sans, built into the program, stand in for Arial, which the
-// browser does not lend to the page; and ends the program, so that the page
-// can say so, once the application is told to quit (Qt's event loop never
-// returns from exec() in a browser).
+// browser does not lend to the page; gives a field tapped on a touch screen
+// an element of the page for the on-screen keyboard to type into; and ends
+// the program, so that the page can say so, once the application is told to
+// quit (Qt's event loop never returns from exec() in a browser).
 void setUpBrowserPage(QApplication& app);
 
 }  // namespace quindelo

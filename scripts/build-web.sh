@@ -50,9 +50,15 @@ emsdk_stand_in() {
     echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" >"$EMSDK/.emscripten"
 }
 
+# Mends for faults of Qt for WebAssembly that the program cannot answer from
+# its own code, one file per fault, each saying which Qt it is for and why
+# (docs/platform-notes.md).
+qt_patches=(web/qt/qtbase-"$qt_version"-*.patch)
+
 inside_build_qt() {
     local stamp
     stamp="qt6-base $qt_version; emscripten $(dpkg-query -W -f='${Version}' emscripten); ${qt_options[*]}"
+    stamp+="; patches $(cat "${qt_patches[@]}" | sha256sum | cut -c1-16)"
     if [ "$(cat "$qt_prefix/quindelo-build-options" 2>/dev/null)" = "$stamp" ]; then
         echo "Qt $qt_version for WebAssembly: reusing $qt_prefix"
         return
@@ -66,6 +72,10 @@ inside_build_qt() {
     mkdir -p "$work"
     local src
     src=$(qt_source "$work" "$qt_version")
+    local patch
+    for patch in "${qt_patches[@]}"; do
+        patch -d "$src" -p1 --forward --quiet <"$patch"
+    done
     echo "Building Qt $qt_version for WebAssembly into $qt_prefix (the long step)"
     cmake -S "$src" -B "$work/build" -G Ninja -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten \
         -DCMAKE_INSTALL_PREFIX="$qt_prefix" "${host_qt[@]}" "${qt_options[@]}" \

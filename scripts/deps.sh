@@ -75,13 +75,17 @@ web_packages=(
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
     fonts-liberation
 )
-# On the machine: the chroot and the zip, then the page in a headless Chromium.
+# On the machine: the chroot and the zip, then the page in three engines:
+# headless Chromium, headless Firefox ESR (WebDriver BiDi over a WebSocket)
+# and WebKitGTK's MiniBrowser under Xvfb (WebKitWebDriver).
 web_host_packages=(
     mmdebstrap zip
 )
 web_test_packages=(
     "${web_host_packages[@]}"
     chromium fonts-liberation fonts-dejavu-core
+    firefox-esr python3-websocket
+    webkit2gtk-driver xvfb
 )
 bench_packages=(
     "${test_packages[@]}"

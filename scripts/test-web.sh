@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # Builds the web page (scripts/build-web.sh, in the Debian 13 chroot) and
-# tries it in a headless Chromium on this machine: the page served from
-# 127.0.0.1 and driven over the DevTools protocol with the browser's own key
-# and mouse events (tests/web). Root only, for the chroot.
+# tries it on this machine in three engines, one after another: headless
+# Chromium (DevTools protocol), headless Firefox ESR (WebDriver BiDi) and
+# WebKitGTK's MiniBrowser under Xvfb (WebDriver). The page is served from
+# 127.0.0.1 with a strict Content-Security-Policy and driven with the
+# browser's own key and mouse events (tests/web). Root only, for the chroot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh web-test
 scripts/build-web.sh
-# Debian's own interpreter, whatever python3 comes first on PATH.
-/usr/bin/python3 tests/web/page_test.py build/web
+failed=()
+for engine in chromium firefox webkit; do
+    # Debian's own interpreter, whatever python3 comes first on PATH.
+    /usr/bin/python3 tests/web/page_test.py build/web --engine "$engine" || failed+=("$engine")
+done
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "The page tests failed in: ${failed[*]}" >&2
+    exit 1
+fi

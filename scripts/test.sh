@@ -2,8 +2,8 @@
 # Builds Quindelo and runs every test: the clock logic, the window, the real
 # program under Xvfb, the format check, the sanitizer build, the fuzzer and
 # the package, the Windows program under Wine, all but the Windows part
-# again on Debian 13 in a chroot, and the web page in a headless Chromium (on
-# four cores or more). Installs missing Debian packages first.
+# again on Debian 13 in a chroot, and the web page in Chromium, Firefox and
+# WebKitGTK (on four cores or more). Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -34,9 +34,9 @@ scripts/test-debian13.sh
 
 # The web page, built in the Debian 13 chroot (Qt for WebAssembly is built
 # once into a cache folder, the other long step on a fresh machine) and tried
-# in a headless Chromium. From nothing on two cores it takes about 17 minutes,
-# which beside the rest of the test command (Qt for Windows is built from
-# nothing too) would not fit its time.
+# in Chromium, Firefox and WebKitGTK. From nothing on two cores it takes
+# about 17 minutes, which beside the rest of the test command (Qt for Windows
+# is built from nothing too) would not fit its time.
 if [ "$(nproc)" -ge 4 ]; then
     scripts/test-web.sh
 else

@@ -1,5 +1,5 @@
 # The browser only: the program as a web page, assembled in page/ of the build
-# folder (index.html, quindelo.js and .wasm, Qt's loader, the icon).
+# folder (index.html and its page.js, quindelo.js and .wasm, Qt's loader, the icon).
 target_sources(quindelo PRIVATE ${PROJECT_SOURCE_DIR}/app/browserpage.cpp)
 
 # A message box's exec() waits in a loop of its own, which the browser's one
@@ -9,6 +9,9 @@ target_sources(quindelo PRIVATE ${PROJECT_SOURCE_DIR}/app/browserpage.cpp)
 target_compile_options(quindelo_build_options INTERFACE -fexceptions)
 target_link_options(quindelo_build_options INTERFACE -fexceptions)
 target_link_options(quindelo PRIVATE -sASYNCIFY -Oz)
+# No eval or new Function in the runtime (embind makes its callers without),
+# so that the page runs under a Content-Security-Policy without 'unsafe-eval'.
+target_link_options(quindelo PRIVATE -sDYNAMIC_EXECUTION=0)
 set_target_properties(quindelo PROPERTIES QT_WASM_EXPORT_NAME createQuindelo)
 
 # A browser lends a page no fonts of its own: Liberation Sans, with Arial's
@@ -33,14 +36,18 @@ qt_add_resources(quindelo "liberation_sans"
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 set(qt_loader ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms/qtloader.js)
 set(page_icon ${PROJECT_SOURCE_DIR}/data/icons/hicolor/48x48/apps/org.example.Quindelo.png)
-add_custom_command(OUTPUT ${page_dir}/index.html ${page_dir}/qtloader.js ${page_dir}/quindelo.png
+add_custom_command(
+    OUTPUT ${page_dir}/index.html ${page_dir}/page.js ${page_dir}/qtloader.js ${page_dir}/quindelo.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${page_dir}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/index.html ${qt_loader} ${page_dir}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/index.html
+        ${CMAKE_CURRENT_LIST_DIR}/page.js ${qt_loader} ${page_dir}
     COMMAND ${CMAKE_COMMAND} -E copy ${page_icon} ${page_dir}/quindelo.png
-    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/index.html ${qt_loader} ${page_icon})
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/index.html ${CMAKE_CURRENT_LIST_DIR}/page.js ${qt_loader}
+        ${page_icon})
 add_custom_target(quindelo_page ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
         $<TARGET_FILE_DIR:quindelo>/quindelo.js $<TARGET_FILE_DIR:quindelo>/quindelo.wasm
         ${page_dir}
-    DEPENDS quindelo ${page_dir}/index.html ${page_dir}/qtloader.js ${page_dir}/quindelo.png
+    DEPENDS quindelo ${page_dir}/index.html ${page_dir}/page.js ${page_dir}/qtloader.js
+        ${page_dir}/quindelo.png
     COMMENT "Assembling the web page in ${page_dir}")

@@ -1,18 +1,25 @@
-"""Drives Quindelo's web page in a headless Chromium, as a person would.
+"""Drives Quindelo's web page in a browser, as a person would.
 
-A Session serves the page's folder from 127.0.0.1 on a port of its own,
-starts a fresh Chromium (a profile folder of its own) that speaks the
-DevTools protocol over a pipe, and opens the page. Keys and the mouse go in
-as the browser's own input events; pixels come from screenshots; the console
-and every request the page makes are recorded. On a failure the session keeps
-a screenshot of the page in its folder and says where; WEB_KEEP=1 keeps it
-always.
+A session serves the page's folder from 127.0.0.1 on a port of its own, with
+the strict Content-Security-Policy a careful host sends, starts a fresh
+browser (a profile folder of its own) and opens the page. Keys and the mouse
+go in as the browser's own input events; pixels come from screenshots; the
+console and every request the page makes are recorded. On a failure the
+session keeps a screenshot of the page in its folder and says where;
+WEB_KEEP=1 keeps it always.
+
+Page holds what the tests do with the page in any engine; each engine's
+module gives it a Session with the same few primitives (navigate, evaluate,
+screenshot, click, drag, key, console, quit). This module's Session is
+headless Chromium over the DevTools protocol; firefox.py drives Firefox over
+WebDriver BiDi and webkit.py WebKitGTK over WebDriver.
 """
 
 import base64
 import fcntl
 import functools
 import http.server
+import io
 import json
 import os
 import shutil
@@ -62,6 +69,11 @@ KEYS = {
 }
 MODIFIER_BITS = {"Alt": 1, "Control": 2, "Shift": 8}
 
+# What a strict host sends: no inline script or handler, no eval but
+# WebAssembly's, styles inline (Qt sets them on its elements).
+CSP = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; "
+       "style-src 'self' 'unsafe-inline'; img-src 'self'")
+
 
 def deadline_loop(seconds, interval=POLL):
     """Yields until SECONDS have passed, at least once, pausing between."""
@@ -73,11 +85,41 @@ class PageServer:
 
     def __init__(self, folder):
         self.requests = []
-        requests = self.requests
+        # Paths answered with 404, as by a server that lacks the file.
+        self.missing = set()
+        # Files of a driver's own beside the page's, and the one of them that
+        # index.html runs before its own scripts.
+        self.extra = {}
+        self.first_script = None
+        server = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
+            def send_head(self):
+                path = self.path.split("?")[0]
+                if path in server.missing:
+                    self.send_error(404)
+                    return None
+                body = server.extra.get(path)
+                if body is None and server.first_script and path in ("/", "/index.html"):
+                    with open(os.path.join(folder, "index.html"), "rb") as page:
+                        body = page.read().replace(
+                            b"<script ", f'<script src="{server.first_script}"></script>\n<script '
+                            .encode(), 1)
+                if body is None:
+                    return super().send_head()
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html" if path.endswith(("/", ".html"))
+                                 else "text/javascript")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                return io.BytesIO(body)
+
+            def end_headers(self):
+                self.send_header("Content-Security-Policy", CSP)
+                super().end_headers()
+
             def log_message(self, format, *args):
-                requests.append((time.monotonic(), self.path))
+                server.requests.append((time.monotonic(), self.path))
 
         self._server = http.server.ThreadingHTTPServer(
             ("127.0.0.1", 0), functools.partial(Handler, directory=folder)
@@ -123,7 +165,7 @@ class Chromium:
             flags.append("--no-sandbox")
         self._log = open(os.path.join(folder, "chromium.log"), "wb")
         self.process = subprocess.Popen(
-            ["sh", "-c", f'exec "$0" "$@" 3<&{high_r} 4>&{high_w}', binary, *flags, "about:blank"],
+            ["bash", "-c", f'exec "$0" "$@" 3<&{high_r} 4>&{high_w}', binary, *flags, "about:blank"],
             pass_fds=(high_r, high_w),
             stdin=subprocess.DEVNULL,
             stdout=self._log,
@@ -194,51 +236,48 @@ class Chromium:
         self._log.close()
 
 
-class Session:
-    """One page in one fresh browser: open(), drive it, close()."""
+def engine_version(command):
+    try:
+        return subprocess.run(command, capture_output=True, text=True, timeout=60).stdout.strip()
+    except (OSError, subprocess.TimeoutExpired) as error:
+        return f"{command[0]}: {error}"
 
-    def __init__(self, page_folder, name, scale=1.0):
+
+class Page:
+    """What the tests do with the page, in any engine. An engine's Session
+    calls start(), sets pid (the browser's first process), and gives
+    navigate, evaluate, screenshot, click, drag, key, console and quit."""
+
+    engine = None
+
+    def start(self, page_folder, name, scale):
         self.name = name
         self.scale = scale
-        self.folder = tempfile.mkdtemp(prefix=f"quindelo-web-{name}-")
+        self.folder = tempfile.mkdtemp(prefix=f"quindelo-web-{self.engine}-{name}-")
         self.server = PageServer(page_folder)
-        self.browser = Chromium(self.folder)
-        target = self.browser.send("Target.createTarget", {"url": "about:blank"})
-        self.target = target["targetId"]
-        self.page = self.browser.send(
-            "Target.attachToTarget", {"targetId": self.target, "flatten": True}
-        )["sessionId"]
-        for domain in ("Page", "Runtime", "Log", "Network"):
-            self.call(f"{domain}.enable")
-        self.call(
-            "Emulation.setDeviceMetricsOverride",
-            {"width": VIEW_W, "height": VIEW_H, "deviceScaleFactor": scale, "mobile": False},
-        )
         self.navigated_at = None
         self.loaded_at = None
 
-    def call(self, method, params=None, timeout=60):
-        return self.browser.send(method, params, session=self.page, timeout=timeout)
-
-    def evaluate(self, expression, gesture=False):
-        """The value of a JavaScript expression in the page."""
-        result = self.call(
-            "Runtime.evaluate",
-            {"expression": expression, "returnByValue": True, "awaitPromise": True, "userGesture": gesture},
-        )
-        if "exceptionDetails" in result:
-            raise Failure(f"{expression}: {result['exceptionDetails']}")
-        return result["result"].get("value")
+    def viewport(self):
+        """The page's width and height in CSS pixels."""
+        return self.evaluate("[innerWidth, innerHeight]")
 
     # --- the page ---------------------------------------------------------
 
     def open(self, timeout=120):
-        """Navigates to the page and waits until Qt has shown the main window."""
+        """Navigates to the page and waits until Qt has shown the main window
+        and given it the keyboard (input before that may be lost: WebKitGTK
+        dropped a click made at once)."""
         self.navigated_at = time.monotonic()
-        self.call("Page.navigate", {"url": self.server.url})
+        self.navigate(self.server.url)
         self.wait_for(lambda: self.main_window() is not None, timeout, "the main window")
         # The window is on the page before Qt has drawn into it.
         self.wait_screen("the window's face drawn", lambda shot: screen.face_problem(shot, self.scale), timeout)
+        self.wait_for(lambda: self.evaluate(
+            "(() => { const host = document.getElementById('qt-shadow-container');"
+            " const active = host && host.shadowRoot.activeElement;"
+            " return !!active && active.classList.contains('qt-window-content'); })()"),
+            timeout, "the main window to have the keyboard")
         self.loaded_at = time.monotonic()
 
     def wait_for(self, condition, timeout, what):
@@ -301,15 +340,6 @@ class Session:
 
     # --- pixels -----------------------------------------------------------
 
-    def screenshot(self, clip=None):
-        """The page, or a rectangle of it in CSS pixels, in device pixels."""
-        params = {"format": "png"}
-        if clip is not None:
-            x, y, w, h = clip
-            params["clip"] = {"x": x, "y": y, "width": w, "height": h, "scale": 1}
-        data = base64.b64decode(self.call("Page.captureScreenshot", params)["data"])
-        return decode_png(data)
-
     def wait_screen(self, what, judge, timeout=15):
         """Screenshots of the main window's client area until JUDGE finds in
         one what WHAT names (JUDGE returns None, or else what it sees
@@ -371,6 +401,159 @@ class Session:
 
     # --- input ------------------------------------------------------------
 
+    def move_window_aside(self, title):
+        """Drags a window by its title bar to the bottom of the page, off the
+        main window."""
+        window = self.wait_for_window(title)
+        x, y, w, _ = window["outer"]
+        grip = (x + w / 2, y + (window["client"][1] - y) / 2)
+        main = self.main_window()["outer"]
+        target = (grip[0], grip[1] + (main[1] + main[3] + 10 - y))
+        self.drag(grip, target)
+        self.wait_for(lambda: (self.window_titled(title) or {"outer": [0, 0]})["outer"][1]
+                      >= main[1] + main[3], 10, f'"{title}" moved off the main window')
+
+    def click_in_window(self, x, y):
+        """A click at x, y of the main window's client area."""
+        x0, y0 = self.client_origin()
+        self.click(x0 + x, y0 + y)
+
+    def click_button(self, name):
+        self.click_in_window(BUTTONS[name] + BUTTON_W // 2, BUTTON_TOP + BUTTON_H // 2)
+
+    def type(self, text):
+        for character in text:
+            self.key(character)
+
+    # --- what the page said -----------------------------------------------
+
+    def errors(self):
+        return [m for m in self.console() if m[0] in ("error", "exception", "assert")]
+
+    def requests_after(self, stamp):
+        """The paths the browser asked the server for after a moment, but
+        the page's icon, which the browser fetches when it likes."""
+        return [path for when, path in self.server.requests
+                if when > stamp and path != "/quindelo.png"]
+
+    # --- the end ----------------------------------------------------------
+
+    def keep_screenshot(self, label="failure"):
+        path = os.path.join(self.folder, f"{label}.png")
+        try:
+            with open(path, "wb") as out:
+                out.write(self.screenshot().png())
+        except Failure:
+            return None
+        return path
+
+    def close(self, failed):
+        if failed:
+            shot = self.keep_screenshot()
+            with open(os.path.join(self.folder, "console.txt"), "w") as out:
+                for level, text in self.console():
+                    out.write(f"{level}: {text}\n")
+            print(f"\n[{self.name}] kept {self.folder} (screenshot {shot}, console.txt)")
+        self.quit()
+        self.server.close()
+        if not failed and not os.environ.get("WEB_KEEP"):
+            shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class Session(Page):
+    """One page in one fresh headless Chromium: open(), drive it, close()."""
+
+    engine = "chromium"
+
+    def __init__(self, page_folder, name, scale=1.0, timezone=None):
+        self.start(page_folder, name, scale)
+        self.browser = Chromium(self.folder)
+        self.pid = self.browser.process.pid
+        target = self.browser.send("Target.createTarget", {"url": "about:blank"})
+        self.target = target["targetId"]
+        self.page = self.browser.send(
+            "Target.attachToTarget", {"targetId": self.target, "flatten": True}
+        )["sessionId"]
+        for domain in ("Page", "Runtime", "Log", "Network", "Accessibility"):
+            self.call(f"{domain}.enable")
+        self.call(
+            "Emulation.setDeviceMetricsOverride",
+            {"width": VIEW_W, "height": VIEW_H, "deviceScaleFactor": scale, "mobile": False},
+        )
+        if timezone:
+            self.call("Emulation.setTimezoneOverride", {"timezoneId": timezone})
+
+    @staticmethod
+    def describe():
+        """The engine and its version, as its binary gives them."""
+        return engine_version(["chromium", "--version"])
+
+    def call(self, method, params=None, timeout=60):
+        return self.browser.send(method, params, session=self.page, timeout=timeout)
+
+    def evaluate(self, expression, gesture=False):
+        """The value of a JavaScript expression in the page."""
+        result = self.call(
+            "Runtime.evaluate",
+            {"expression": expression, "returnByValue": True, "awaitPromise": True, "userGesture": gesture},
+        )
+        if "exceptionDetails" in result:
+            raise Failure(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def navigate(self, url):
+        self.call("Page.navigate", {"url": url})
+
+    def run_before_the_page(self, source):
+        """Runs a script in every document before the page's own."""
+        self.call("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+
+    def accessibility_tree(self):
+        """What a screen reader reads: the accessibility tree's nodes that are
+        not ignored, as dictionaries of role, name, value and the node's
+        properties (checked, readonly, keyshortcuts, ...), all as text."""
+        nodes = []
+        for node in self.call("Accessibility.getFullAXTree")["nodes"]:
+            if node.get("ignored"):
+                continue
+            entry = {"role": node.get("role", {}).get("value", ""),
+                     "name": node.get("name", {}).get("value", ""),
+                     "value": str(node.get("value", {}).get("value", ""))}
+            for prop in node.get("properties", []):
+                value = prop.get("value", {}).get("value", "")
+                entry[prop["name"]] = str(value).lower() if isinstance(value, bool) else str(value)
+            nodes.append(entry)
+        return nodes
+
+    def emulate_touch(self):
+        """Makes the page a tablet's: a touch screen, a mobile viewport."""
+        self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.call("Emulation.setDeviceMetricsOverride",
+                  {"width": 820, "height": 1180, "deviceScaleFactor": 1, "mobile": True})
+
+    def tap(self, x, y):
+        self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def insert_text(self, text):
+        """Text as an on-screen keyboard or an input method inserts it."""
+        self.call("Input.insertText", {"text": text})
+
+    def allow_clipboard(self):
+        """Lets the page read and write the clipboard without asking."""
+        self.browser.send("Browser.grantPermissions", {
+            "origin": self.server.url.rstrip("/"),
+            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+
+    def screenshot(self, clip=None):
+        """The page, or a rectangle of it in CSS pixels, in device pixels."""
+        params = {"format": "png"}
+        if clip is not None:
+            x, y, w, h = clip
+            params["clip"] = {"x": x, "y": y, "width": w, "height": h, "scale": 1}
+        data = base64.b64decode(self.call("Page.captureScreenshot", params)["data"])
+        return decode_png(data)
+
     def mouse(self, kind, x, y, buttons=0, clicks=0):
         self.call(
             "Input.dispatchMouseEvent",
@@ -393,26 +576,6 @@ class Session:
                       {"type": "mouseMoved", "x": point[0], "y": point[1], "button": "left",
                        "buttons": 1})
         self.mouse("mouseReleased", *end, buttons=0, clicks=1)
-
-    def move_window_aside(self, title):
-        """Drags a window by its title bar to the bottom of the page, off the
-        main window."""
-        window = self.wait_for_window(title)
-        x, y, w, _ = window["outer"]
-        grip = (x + w / 2, y + (window["client"][1] - y) / 2)
-        main = self.main_window()["outer"]
-        target = (grip[0], grip[1] + (main[1] + main[3] + 10 - y))
-        self.drag(grip, target)
-        self.wait_for(lambda: (self.window_titled(title) or {"outer": [0, 0]})["outer"][1]
-                      >= main[1] + main[3], 10, f'"{title}" moved off the main window')
-
-    def click_in_window(self, x, y):
-        """A click at x, y of the main window's client area."""
-        x0, y0 = self.client_origin()
-        self.click(x0 + x, y0 + y)
-
-    def click_button(self, name):
-        self.click_in_window(BUTTONS[name] + BUTTON_W // 2, BUTTON_TOP + BUTTON_H // 2)
 
     def _key_event(self, kind, key, code, vk, text, modifiers):
         params = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": vk,
@@ -451,12 +614,6 @@ class Session:
             m_key, m_code, m_vk, _ = KEYS[modifier]
             self._key_event("keyUp", m_key, m_code, m_vk, "", held)
 
-    def type(self, text):
-        for character in text:
-            self.key(character)
-
-    # --- what the page said -----------------------------------------------
-
     def console(self, since=None):
         """The console's messages and the page's uncaught exceptions, as
         (level, text)."""
@@ -477,34 +634,5 @@ class Session:
                 out.append((entry["level"], entry["text"]))
         return out
 
-    def errors(self):
-        return [m for m in self.console() if m[0] in ("error", "exception", "assert")]
-
-    def requests_after(self, stamp):
-        """The paths the browser asked the server for after a moment, but
-        the page's icon, which the browser fetches when it likes."""
-        return [path for when, path in self.server.requests
-                if when > stamp and path != "/quindelo.png"]
-
-    # --- the end ----------------------------------------------------------
-
-    def keep_screenshot(self, label="failure"):
-        path = os.path.join(self.folder, f"{label}.png")
-        try:
-            with open(path, "wb") as out:
-                out.write(self.screenshot().png())
-        except Failure:
-            return None
-        return path
-
-    def close(self, failed):
-        if failed:
-            shot = self.keep_screenshot()
-            with open(os.path.join(self.folder, "console.txt"), "w") as out:
-                for level, text in self.console():
-                    out.write(f"{level}: {text}\n")
-            print(f"\n[{self.name}] kept {self.folder} (screenshot {shot}, console.txt)")
+    def quit(self):
         self.browser.close()
-        self.server.close()
-        if not failed and not os.environ.get("WEB_KEEP"):
-            shutil.rmtree(self.folder, ignore_errors=True)

@@ -1,17 +1,23 @@
-"""Quindelo's web page in a headless Chromium, driven by keys and the mouse.
+"""Quindelo's web page in a browser, driven by keys and the mouse: the same
+cases in every engine, each over its own driver.
 
-Usage: page_test.py PAGE_FOLDER [unittest arguments]
+Usage: page_test.py PAGE_FOLDER [--engine chromium|firefox|webkit] [unittest arguments]
 """
 
+import importlib
 import os
 import sys
 import time
 import unittest
 
 import browser
-from browser import TITLE, WIN_H, WIN_W, Failure, Session
+from browser import TITLE, WIN_H, WIN_W, Failure
 
 PAGE = None
+# The engine's driver module: browser (Chromium), firefox or webkit.
+ENGINES = {"chromium": "browser", "firefox": "firefox", "webkit": "webkit"}
+ENGINE = "chromium"
+Session = browser.Session
 
 
 class PageCase(unittest.TestCase):
@@ -22,12 +28,20 @@ class PageCase(unittest.TestCase):
     timezone = None
 
     def setUp(self):
-        self.page = Session(PAGE, self.id().rsplit(".", 1)[-1], scale=self.scale)
+        self.page = Session(PAGE, self.id().rsplit(".", 1)[-1], scale=self.scale,
+                            timezone=self.timezone)
         self.fetches_allowed = False
-        if self.timezone:
-            self.page.call("Emulation.setTimezoneOverride", {"timezoneId": self.timezone})
-        self.prepare()
-        self.page.open()
+        self.starting(self.page.open)
+
+    def starting(self, start):
+        """prepare(), then start; a setUp that fails or skips leaves no browser
+        behind, as tearDown does not run after it."""
+        try:
+            self.prepare()
+            start()
+        except BaseException:
+            self.page.close(False)
+            raise
 
     def prepare(self):
         pass
@@ -69,8 +83,9 @@ class Appearance(PageCase):
         window = page.main_window()
         self.assertEqual(window["client"][2:], [WIN_W, WIN_H])
         x, y, w, h = window["outer"]
-        self.assertLessEqual(abs(x + w / 2 - browser.VIEW_W / 2), 1, window)
-        self.assertLessEqual(abs(y + h / 2 - browser.VIEW_H / 2), 1, window)
+        view_w, view_h = page.viewport()
+        self.assertLessEqual(abs(x + w / 2 - view_w / 2), 1, window)
+        self.assertLessEqual(abs(y + h / 2 - view_h / 2), 1, window)
         self.assertGreater(window["client"][1], y, "no title bar above the window")
         # The reading hint stands below the window, not over it.
         hint = page.evaluate(
@@ -78,6 +93,47 @@ class Appearance(PageCase):
             " return h.hidden ? null : h.getBoundingClientRect().top; })()")
         self.assertIsNotNone(hint, "the hint under the window is hidden")
         self.assertGreaterEqual(hint, y + h)
+        # The title bar's name is drawn in a sans-serif, not in the browser's
+        # default font (serif in Firefox): as wide as the same text in its
+        # font, and not as wide as in serif.
+        widths = page.evaluate("""(() => {
+          const name = document.getElementById('qt-shadow-container').shadowRoot
+            .querySelector('.title-bar .window-name');
+          const range = document.createRange();
+          range.selectNodeContents(name);
+          const style = getComputedStyle(name);
+          const width = (family) => {
+            const probe = document.createElement('span');
+            probe.style.cssText = `position: absolute; white-space: nowrap;
+              font-size: ${style.fontSize}; font-family: ${family}`;
+            probe.textContent = name.textContent;
+            document.body.append(probe);
+            const w = probe.getBoundingClientRect().width;
+            probe.remove();
+            return w;
+          };
+          return [style.fontFamily, range.getBoundingClientRect().width,
+                  width(style.fontFamily), width('serif')];
+        })()""")
+        family, drawn, sans, serif = widths
+        self.assertIn("sans-serif", family)
+        self.assertLess(abs(drawn - sans), 0.5, widths)
+        self.assertGreater(abs(drawn - serif), 1, widths)
+        # The title bar's buttons have their pictures (a host's policy
+        # refuses them as data: URLs).
+        close = page.evaluate("""(() => {
+          const buttons = document.getElementById('qt-shadow-container').shadowRoot
+            .querySelectorAll('.title-bar .action-button');
+          const r = buttons[buttons.length - 1].getBoundingClientRect();
+          return [r.x, r.y, r.width, r.height];
+        })()""")
+        self.assertGreater(page.screenshot(close).dark_pixels(), 4, "the close button's picture")
+        # Served as a strict host serves it; setUp saw the page start. (The
+        # page is fetched once more for its header.)
+        self.fetches_allowed = True
+        served = page.evaluate("fetch(location.href).then("
+                               "(r) => r.headers.get('Content-Security-Policy'))")
+        self.assertEqual(served, browser.CSP)
         # Nothing is kept in the browser.
         kept = page.evaluate(
             "(async () => [document.cookie, localStorage.length, sessionStorage.length,"
@@ -204,9 +260,7 @@ class Keyboard(PageCase):
 
     def test_pasting_two_characters(self):
         page = self.page
-        page.browser.send("Browser.grantPermissions", {
-            "origin": page.server.url.rstrip("/"),
-            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        page.allow_clipboard()
         page.evaluate("navigator.clipboard.writeText('$A')", gesture=True)
         page.key("Tab")
         page.key("Tab")
@@ -252,6 +306,132 @@ class Mouse(PageCase):
         self.close_box("Informationen", key="Space")
 
 
+class ScreenReader(PageCase):
+    """What a screen reader reads, from the browser's accessibility tree:
+    every control with its German name, role and state, as on the desktop."""
+
+    UNIT_WORDS = {"Std": "Stunden", "Min": "Minuten", "Sek": "Sekunden"}
+    PANEL_TITLES = {"Prog": "Frei Programmierbar", "Akt": "Aktuelle Systemzeit"}
+
+    def prepare(self):
+        # Skips at once in an engine that hands out no tree.
+        self.tree()
+
+    def tree(self):
+        return self.page.accessibility_tree()
+
+    def named(self, nodes, name):
+        """The one control of that name (not the text inside it)."""
+        found = [n for n in nodes if n["name"] == name
+                 and n["role"] not in ("StaticText", "InlineTextBox")]
+        self.assertEqual(len(found), 1, f'"{name}" in {[(n["role"], n["name"]) for n in nodes]}')
+        return found[0]
+
+    def checked(self, nodes, unit, panel):
+        """The weights whose LED the tree calls checked."""
+        words = f"{self.UNIT_WORDS[unit]} %d, {self.PANEL_TITLES[panel]}"
+        return [w for w in browser.WEIGHTS
+                if self.named(nodes, words % w).get("checked") == "true"]
+
+    def test_every_field_led_and_button_has_its_german_name_role_and_state(self):
+        nodes = self.page.wait_for(
+            lambda: (lambda t: t if any(n["role"] == "checkbox" for n in t) else None)(self.tree()),
+            15, "the controls in the accessibility tree")
+        english = [n["name"] for n in nodes if "Screen Reader" in n["name"]]
+        self.assertEqual(english, [], "an English switch for the screen reader")
+        for panel, title in self.PANEL_TITLES.items():
+            for unit, word in self.UNIT_WORDS.items():
+                field = self.named(nodes, f"{word}, {title}")
+                self.assertEqual(field["role"], "textbox", field)
+                self.assertEqual(field.get("readonly") == "true", panel == "Akt", field)
+                for weight in browser.WEIGHTS:
+                    led = self.named(nodes, f"{word} {weight}, {title}")
+                    self.assertEqual(led["role"], "checkbox", led)
+                    self.assertIn(led.get("checked"), ("true", "false"), led)
+        for name, keys in (("Abbrechen", "Alt+A"), ("Information", "Alt+I"),
+                           ("Schließen", "Alt+S")):
+            button = self.named(nodes, name)
+            self.assertEqual(button["role"], "button", button)
+            self.assertEqual(button.get("keyshortcuts"), keys, button)
+
+    def test_leds_and_fields_follow_the_board_and_the_tick(self):
+        page = self.page
+        page.type("13")
+        page.wait_for_row("Std", "Prog", [8, 4, 1])
+        page.wait_for(lambda: self.checked(self.tree(), "Std", "Prog") == [8, 4, 1], 5,
+                      "the hours LEDs checked as lit")
+        self.assertEqual(self.named(self.tree(), "Stunden, Frei Programmierbar")["value"], "13")
+        # The seconds the tree reads stand between two pictures of the panel.
+        seen = set()
+        for _ in browser.deadline_loop(15):
+            before = sum(page.led_row("Sek", "Akt"))
+            nodes = self.tree()
+            after = sum(page.led_row("Sek", "Akt"))
+            read = sum(self.checked(nodes, "Sek", "Akt"))
+            self.assertIn(read, {before, after}, "the seconds LEDs in the tree")
+            field = self.named(nodes, "Sekunden, Aktuelle Systemzeit")["value"]
+            self.assertIn(int(field), {before, after}, "the seconds field in the tree")
+            seen.add(read)
+            if len(seen) >= 3:
+                break
+        self.assertGreaterEqual(len(seen), 3, f"the tree's seconds were only {seen}")
+
+    def test_a_boxs_text_is_read(self):
+        self.page.type("75")
+        self.page.wait_for_window("Fehler")
+        text = "Bitte geben Sie einen gültigen Wert für die Stunden (0-24) ein!"
+        self.page.wait_for(
+            lambda: any(text in n["name"] or text in n["value"] for n in self.tree()), 10,
+            "the box's text in the accessibility tree")
+        self.close_box("Fehler")
+
+
+class Touch(PageCase):
+    """A tablet: a tap on a field brings up a numeric on-screen keyboard, and
+    what it inserts reaches the field as typing would."""
+
+    def prepare(self):
+        self.page.emulate_touch()
+
+    def keyboard_element(self):
+        """The element that has the browser's keyboard: tag and inputmode."""
+        return self.page.evaluate(
+            "(() => { let e = document.activeElement;"
+            " while (e && e.shadowRoot && e.shadowRoot.activeElement) e = e.shadowRoot.activeElement;"
+            " return e ? [e.tagName, e.inputMode] : null; })()")
+
+    def tap_field(self, unit):
+        x0, y0 = self.page.client_origin()
+        gx, gy = browser.PANELS["Prog"]
+        self.page.tap(x0 + gx + browser.FIELD_LEFTS[unit] + 10, y0 + gy + browser.FIELD_TOP + 11)
+        self.page.wait_for(lambda: self.keyboard_element() == ["INPUT", "numeric"], 5,
+                           "a numeric text element with the keyboard")
+
+    def test_a_tapped_field_takes_inserted_text_up_to_two_characters(self):
+        page = self.page
+        self.tap_field("Min")
+        page.insert_text("13")
+        page.wait_for_row("Min", "Prog", [8, 4, 1])
+        page.insert_text("7")
+        time.sleep(0.3)
+        self.assertEqual(page.led_row("Min", "Prog"), [8, 4, 1], "a third character got in")
+
+    def test_after_a_range_box_the_keyboard_is_back_in_the_field(self):
+        page = self.page
+        self.tap_field("Std")
+        page.insert_text("75")
+        self.close_box("Fehler")
+        self.rows("Prog", ([], [], []))
+        page.wait_for(lambda: self.keyboard_element() == ["INPUT", "numeric"], 5,
+                      "the numeric keyboard back in the field")
+        page.insert_text("9")
+        page.wait_for_row("Std", "Prog", [8, 1])
+
+    def test_a_tap_on_an_led_lights_it(self):
+        self.page.tap(*self.page.led_centre("Sek", 4, "Prog"))
+        self.page.wait_for_row("Sek", "Prog", [4])
+
+
 class Ending(PageCase):
     def test_schliessen_ends_quindelo_and_the_page_offers_a_new_start(self):
         page = self.page
@@ -289,26 +469,49 @@ class Ending(PageCase):
         self.ended()
 
 
-class NoWebAssembly(PageCase):
-    def prepare(self):
-        self.page.call("Page.addScriptToEvaluateOnNewDocument",
-                       {"source": "delete globalThis.WebAssembly;"})
+class FailedStart(PageCase):
+    """A page that cannot start: the German line it shows, not the window."""
 
     def setUp(self):
         self.page = Session(PAGE, self.id().rsplit(".", 1)[-1])
-        self.fetches_allowed = True
-        self.prepare()
-        self.page.call("Page.navigate", {"url": self.page.server.url})
-        self.page.loaded_at = time.monotonic()
+        self.starting(lambda: self.page.navigate(self.page.server.url))
 
-    def test_a_browser_without_webassembly_gets_one_german_line(self):
-        line = "Dieser Browser kann kein WebAssembly ausführen, daher läuft Quindelo hier nicht."
+    def tearDown(self):
+        outcome = getattr(self, "_outcome", None)
+        self.page.close(outcome is not None and not getattr(outcome, "success", True))
+
+    def says(self, line):
         try:
             self.page.wait_for(lambda: self.page.message_text() == line, 30, "the German line")
         except Failure:
             self.assertEqual(self.page.message_text(), line)
 
 
+class NoWebAssembly(FailedStart):
+    def prepare(self):
+        self.page.run_before_the_page("delete globalThis.WebAssembly;")
+
+    def test_a_browser_without_webassembly_gets_one_german_line(self):
+        self.says("Dieser Browser kann kein WebAssembly ausführen, daher läuft Quindelo hier nicht.")
+
+
+class MissingProgram(FailedStart):
+    def prepare(self):
+        self.page.server.missing.add("/quindelo.wasm")
+
+    def test_a_missing_program_file_is_said_in_german_and_detailed_in_the_console(self):
+        self.says("Quindelo konnte nicht geladen werden. Versuchen Sie es später noch einmal.")
+        self.assertTrue(self.page.evaluate("!document.getElementById('restart').hidden"),
+                        "no button to try again")
+        details = [text for level, text in self.page.errors() if text.startswith("Quindelo:")]
+        self.assertTrue(details, f"no detail in the console: {self.page.console()}")
+
+
 if __name__ == "__main__":
     PAGE = os.path.abspath(sys.argv.pop(1))
+    if len(sys.argv) > 2 and sys.argv[1] == "--engine":
+        ENGINE = sys.argv.pop(2)
+        sys.argv.pop(1)
+    Session = importlib.import_module(ENGINES[ENGINE]).Session
+    print(f"Engine: {Session.describe()}", flush=True)
     unittest.main(verbosity=2)

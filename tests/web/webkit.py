@@ -1,0 +1,184 @@
+"""Drives Quindelo's web page in WebKitGTK's MiniBrowser over WebDriver.
+
+WebKitWebDriver (webkit2gtk-driver) speaks classic WebDriver over HTTP and
+starts the MiniBrowser that libwebkit2gtk-4.1 ships, which needs a display:
+each session has an Xvfb of its own. The Session has the surface of
+browser.Session. Classic WebDriver hands out no console messages and runs
+no script before the page's own, so the page server puts a small recorder
+of the console's errors, of uncaught exceptions and of refusals by the
+Content-Security-Policy in front of the page's scripts; what the recorder
+cannot see (a file the browser failed to fetch) is not reported here.
+"""
+
+import base64
+import json
+import os
+import shutil
+import subprocess
+import time
+import unittest
+import urllib.error
+import urllib.request
+
+from actions import WebDriverInput, free_port, json_expression
+from browser import VIEW_H, VIEW_W, Failure, Page, decode_png, engine_version
+
+MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+
+# Served as /console-recorder.js and put before the page's first script.
+RECORDER = """(() => {
+  const seen = window.quindeloConsole = [];
+  const text = (args) => args.map((a) => a instanceof Error ? a.stack || String(a) : String(a)).join(" ");
+  for (const level of ["error", "warn"]) {
+    const original = console[level].bind(console);
+    console[level] = (...args) => { seen.push([level, text(args)]); original(...args); };
+  }
+  addEventListener("error", (e) => seen.push(["exception", String(e.message)]));
+  addEventListener("unhandledrejection", (e) => seen.push(["exception", String(e.reason)]));
+  addEventListener("securitypolicyviolation",
+                   (e) => seen.push(["error", "refused by the CSP: " + e.violatedDirective + " " + e.blockedURI]));
+})();
+"""
+
+
+def start_xvfb(folder):
+    """An Xvfb of its own on a free display; returns the process and DISPLAY."""
+    read, write = os.pipe()
+    log = open(os.path.join(folder, "xvfb.log"), "wb")
+    process = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
+        pass_fds=(write,), stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+    os.close(write)
+    with os.fdopen(read) as answer:
+        number = answer.readline().strip()
+    log.close()
+    if not number:
+        raise Failure("Xvfb did not start")
+    return process, f":{number}"
+
+
+class Session(WebDriverInput, Page):
+    """One page in one fresh MiniBrowser, under an Xvfb of its own."""
+
+    engine = "webkit"
+
+    @staticmethod
+    def describe():
+        # WebKitWebDriver has no --version; the engine is the library's.
+        return "WebKitGTK " + engine_version(
+            ["dpkg-query", "-W", "-f=${Version}", "libwebkit2gtk-4.1-0"])
+
+    def __init__(self, page_folder, name, scale=1.0, timezone=None):
+        self.start(page_folder, name, scale)
+        if shutil.which("WebKitWebDriver") is None or not os.path.exists(MINIBROWSER):
+            raise Failure("webkit2gtk-driver (WebKitWebDriver and MiniBrowser) is not installed")
+        self.server.extra["/console-recorder.js"] = RECORDER.encode()
+        self.server.first_script = "/console-recorder.js"
+        self.xvfb, display = start_xvfb(self.folder)
+        env = dict(os.environ, DISPLAY=display, GDK_BACKEND="x11")
+        # The engine follows the process's zone and scale: there is no
+        # WebDriver command for either.
+        if timezone:
+            env["TZ"] = timezone
+        if scale != 1.0:
+            env["GDK_SCALE"] = str(int(scale))
+        port = free_port()
+        self._log = open(os.path.join(self.folder, "webkit.log"), "wb")
+        self.driver = subprocess.Popen(
+            ["WebKitWebDriver", f"--port={port}"], env=env,
+            stdin=subprocess.DEVNULL, stdout=self._log, stderr=subprocess.STDOUT)
+        self.pid = self.driver.pid
+        self._base = f"http://127.0.0.1:{port}"
+        self._id = None
+        for _ in range(200):
+            try:
+                self._request("GET", "/status")
+                break
+            except (OSError, Failure):
+                time.sleep(0.05)
+        capabilities = {"browserName": "MiniBrowser", "webkitgtk:browserOptions": {
+            "binary": MINIBROWSER, "args": ["--automation"]}}
+        self._id = self._request("POST", "/session",
+                                 {"capabilities": {"alwaysMatch": capabilities}})["sessionId"]
+        # The window's size, less its toolbar, is the viewport.
+        self.command("POST", "/window/rect", {"width": VIEW_W, "height": VIEW_H})
+        width, height = self.viewport()
+        self.command("POST", "/window/rect",
+                     {"width": 2 * VIEW_W - width, "height": 2 * VIEW_H - height})
+
+    def _request(self, method, path, body=None, timeout=60):
+        data = json.dumps(body).encode() if body is not None else None
+        request = urllib.request.Request(self._base + path, data=data, method=method,
+                                         headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(request, timeout=timeout) as answer:
+                return json.loads(answer.read())["value"]
+        except urllib.error.HTTPError as error:
+            value = json.loads(error.read()).get("value", {})
+            raise Failure(f"{method} {path}: {value.get('error')}: {value.get('message')}") from None
+
+    def command(self, method, path, body=None, timeout=60):
+        return self._request(method, f"/session/{self._id}{path}", body, timeout)
+
+    def evaluate(self, expression, gesture=False):
+        script = ("const done = arguments[arguments.length - 1];"
+                  f"{json_expression(expression)}.then(done, (e) => done({{failed: String(e)}}));")
+        value = self.command("POST", "/execute/async", {"script": script, "args": []})
+        if isinstance(value, dict):
+            raise Failure(f"{expression}: {value['failed']}")
+        return None if value is None else json.loads(value)
+
+    def navigate(self, url):
+        # WebDriver's navigation waits for the load; the tests wait themselves.
+        self.command("POST", "/url", {"url": url}, timeout=120)
+
+    def run_before_the_page(self, source):
+        raise unittest.SkipTest("WebKitWebDriver runs no script before the page's own")
+
+    def emulate_touch(self):
+        raise unittest.SkipTest("this driver has no touch-screen emulation (not built)")
+
+    def accessibility_tree(self):
+        raise unittest.SkipTest("WebKitWebDriver hands out no accessibility tree")
+
+    def allow_clipboard(self):
+        raise unittest.SkipTest("WebKitWebDriver cannot let a page read the clipboard")
+
+    def screenshot(self, clip=None):
+        image = decode_png(base64.b64decode(self.command("GET", "/screenshot")))
+        if clip is None:
+            return image
+        ratio = image.width / self.viewport()[0]
+        x, y, w, h = (round(v * ratio) for v in clip)
+        return image.crop(x, y, w, h)
+
+    def _actions(self, source):
+        self.command("POST", "/actions", {"actions": [source]})
+
+    def key(self, name, modifiers=()):
+        if name == "Tab" and "Shift" in modifiers:
+            # GTK makes it ISO_Left_Tab, which WebKitWebDriver's synthetic
+            # event hands the page as the key "Unidentified".
+            raise unittest.SkipTest("WebKitWebDriver sends Shift+Tab as the key Unidentified")
+        super().key(name, modifiers)
+
+    def console(self, since=None):
+        try:
+            seen = self.evaluate("window.quindeloConsole || []")
+        except Failure:
+            return []
+        return [tuple(entry) for entry in seen]
+
+    def quit(self):
+        try:
+            self.command("DELETE", "", timeout=20)
+        except (OSError, Failure):
+            pass
+        for process in (self.driver, self.xvfb):
+            process.terminate()
+            try:
+                process.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        self._log.close()

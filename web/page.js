@@ -1,0 +1,66 @@
+// Starts Quindelo on the page and says in German when it cannot start or
+// has ended. A file of its own, not inline, so that a host may forbid inline
+// script (Content-Security-Policy: script-src 'self' 'wasm-unsafe-eval').
+"use strict";
+(() => {
+  const screen = document.getElementById("screen");
+  const hint = document.getElementById("hint");
+  const message = document.getElementById("message");
+  const text = document.getElementById("message-text");
+  const restart = document.getElementById("restart");
+
+  let said = false;
+  const say = (line, offerRestart) => {
+    if (said) {
+      return;
+    }
+    said = true;
+    screen.hidden = true;
+    hint.hidden = true;
+    message.hidden = false;
+    text.textContent = line;
+    restart.hidden = !offerRestart;
+  };
+  restart.addEventListener("click", () => location.reload());
+
+  if (typeof WebAssembly !== "object" || typeof window.createQuindelo !== "function") {
+    say("Dieser Browser kann kein WebAssembly ausführen, daher läuft Quindelo hier nicht.", false);
+    return;
+  }
+  // The visitor reads what went wrong in German; the technical detail, in
+  // English and for a developer, goes to the console.
+  let loaded = false;
+  const failed = (detail) => {
+    if (said) {
+      return;
+    }
+    if (detail) {
+      console.error("Quindelo:", detail);
+    }
+    say(loaded ? "Quindelo ist mit einem Fehler beendet worden."
+               : "Quindelo konnte nicht geladen werden. Versuchen Sie es später noch einmal.",
+        true);
+  };
+  qtLoad({
+    // The program's title comes from its file name, as on the desktop.
+    thisProgram: "quindelo",
+    qt: {
+      entryFunction: window.createQuindelo,
+      containerElements: [screen],
+      // The program brings its fonts along; the browser's are not asked for.
+      localFonts: { familiesCollection: "NoFontFamilies" },
+      onLoaded: () => {
+        loaded = true;
+        message.hidden = true;
+        hint.hidden = false;
+      },
+      onExit: (exit) => {
+        if (exit.crashed) {
+          failed(exit.text);
+        } else {
+          say("Quindelo ist beendet.", true);
+        }
+      },
+    },
+  }).catch((error) => failed(error && error.message ? error.message : String(error)));
+})();

@@ -22,6 +22,9 @@ UNITS = ("Std", "Min", "Sek")
 # Digit fields (20 x 23) inside a group box.
 FIELD_LEFTS = {"Std": 11, "Min": 39, "Sek": 67}
 FIELD_TOP, FIELD_W, FIELD_H = 54, 20, 23
+# The buttons at the foot of the window: left edges, top, size.
+BUTTONS = {"Abbrechen": 8, "Information": 121, "Schliessen": 234}
+BUTTON_TOP, BUTTON_W, BUTTON_H = 357, 105, 28
 
 
 class Failure(AssertionError):

@@ -32,6 +32,10 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import screen  # noqa: E402
 from screen import (  # noqa: E402,F401 (the tests take these from here)
+    BUTTON_H,
+    BUTTON_TOP,
+    BUTTON_W,
+    BUTTONS,
     FIELD_LEFTS,
     FIELD_TOP,
     LED_LEFTS,
@@ -47,10 +51,6 @@ from screen import (  # noqa: E402,F401 (the tests take these from here)
     Image,
     decode_png,
 )
-
-# The buttons at the foot of the window: left edges, top, size.
-BUTTONS = {"Abbrechen": 8, "Information": 121, "Schliessen": 234}
-BUTTON_TOP, BUTTON_W, BUTTON_H = 357, 105, 28
 
 VIEW_W, VIEW_H = 1280, 900
 POLL = 0.05
@@ -368,30 +368,37 @@ class Page:
         gx, gy = PANELS[panel]
         return (x0 + gx + LED_LEFTS[WEIGHTS.index(weight)] + 10, y0 + gy + LED_TOPS[unit] + 10)
 
-    def led_row(self, unit, panel):
-        """The weights of the lit LEDs of a row, from one screenshot."""
-        x0, y0 = self.client_origin()
-        gx, gy = PANELS[panel]
-        left, top = x0 + gx + LED_LEFTS[0], y0 + gy + LED_TOPS[unit]
-        image = self.screenshot((left, top, LED_LEFTS[-1] + 20 - LED_LEFTS[0], 20))
-        ratio = image.width / (LED_LEFTS[-1] + 20 - LED_LEFTS[0])
-        lit = []
-        for weight, led_left in zip(WEIGHTS, LED_LEFTS):
-            colour = image.pixel(int((led_left - LED_LEFTS[0] + 10) * ratio), int(10 * ratio))
-            if colour == LIT:
-                lit.append(weight)
-            elif colour != DARK:
-                raise Failure(f"LED {unit} {weight} in {panel} shows {colour}")
-        return lit
+    def led_row(self, unit, panel, timeout=10):
+        """The weights of the lit LEDs of a row, from the first screenshot in
+        which every LED of the row is drawn lit or dark (a window just
+        uncovered may not be drawn again yet)."""
+        width = LED_LEFTS[-1] + 20 - LED_LEFTS[0]
+
+        def take():
+            x0, y0 = self.client_origin()
+            gx, gy = PANELS[panel]
+            return self.screenshot((x0 + gx + LED_LEFTS[0], y0 + gy + LED_TOPS[unit], width, 20))
+
+        def centres(image):
+            ratio = image.width / width
+            return [(weight, image.pixel(int((led_left - LED_LEFTS[0] + 10) * ratio), int(10 * ratio)))
+                    for weight, led_left in zip(WEIGHTS, LED_LEFTS)]
+
+        def judge(image):
+            for weight, colour in centres(image):
+                if colour not in (LIT, DARK):
+                    return f"LED {unit} {weight} in {panel} shows {colour}"
+            return None
+
+        image = screen.wait_for_picture(take, judge, timeout, f"the {unit} LEDs of {panel} drawn",
+                                        lambda shot: self.keep(shot, f"row-{unit}-{panel}"), POLL)
+        return [weight for weight, colour in centres(image) if colour == LIT]
 
     def wait_for_row(self, unit, panel, weights, timeout=15):
         seen = []
 
         def matches():
-            try:
-                seen.append(self.led_row(unit, panel))
-            except Failure as unreadable:  # not drawn yet
-                seen.append(str(unreadable))
+            seen.append(self.led_row(unit, panel, timeout))
             return seen[-1] == list(weights)
 
         try:

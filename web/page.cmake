@@ -2,13 +2,9 @@
 # folder (index.html, quindelo.js and .wasm, Qt's loader, the icon).
 target_sources(quindelo PRIVATE ${PROJECT_SOURCE_DIR}/app/browserpage.cpp)
 
-# A message box's exec() waits in a loop of its own, which the browser's one
-# event loop allows only through Asyncify, which wants the optimiser for size
-# (-Oz: 2 % smaller than -Os, 0.7 % gzipped). The parse error is a C++
-# exception, thrown and caught inside the program.
+# The parse error is a C++ exception, thrown and caught inside the program.
 target_compile_options(quindelo_build_options INTERFACE -fexceptions)
 target_link_options(quindelo_build_options INTERFACE -fexceptions)
-target_link_options(quindelo PRIVATE -sASYNCIFY -Oz)
 set_target_properties(quindelo PROPERTIES QT_WASM_EXPORT_NAME createQuindelo)
 
 # A browser lends a page no fonts of its own: Liberation Sans, with Arial's
@@ -44,3 +40,22 @@ add_custom_target(quindelo_page ALL
         ${page_dir}
     DEPENDS quindelo ${page_dir}/index.html ${page_dir}/qtloader.js ${page_dir}/quindelo.png
     COMMENT "Assembling the web page in ${page_dir}")
+
+# What the page's programs link with. A message box's exec() waits in a loop
+# of its own, which the browser's one event loop allows only through
+# Asyncify, which wants the optimiser for size (-Oz: 2 % smaller than -Os,
+# 0.7 % gzipped). The maps are for bench/webpage.py: the functions' names,
+# and where each byte of code and data came from.
+function(quindelo_web_program target)
+    target_link_options(${target} PRIVATE -sASYNCIFY -Oz --emit-symbol-map
+        "-Wl,--Map=$<TARGET_FILE_DIR:${target}>/${target}.map")
+endfunction()
+quindelo_web_program(quindelo)
+
+# The floor page for bench/webpage.py: bench/floor's program with the same
+# Qt and flags, so that the figures say what Qt alone costs. Built only when
+# asked for (scripts/build-web.sh floor).
+qt_add_executable(quindelo-floor ${PROJECT_SOURCE_DIR}/bench/floor/main.cpp)
+set_target_properties(quindelo-floor PROPERTIES EXCLUDE_FROM_ALL ON)
+target_link_libraries(quindelo-floor PRIVATE Qt6::Widgets quindelo_build_options)
+quindelo_web_program(quindelo-floor)

@@ -71,11 +71,11 @@ def deadline_loop(seconds, interval=POLL):
 class PageServer:
     """The page's folder over HTTP on 127.0.0.1, every request noted."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, base=http.server.SimpleHTTPRequestHandler):
         self.requests = []
         requests = self.requests
 
-        class Handler(http.server.SimpleHTTPRequestHandler):
+        class Handler(base):
             def log_message(self, format, *args):
                 requests.append((time.monotonic(), self.path))
 
@@ -197,11 +197,11 @@ class Chromium:
 class Session:
     """One page in one fresh browser: open(), drive it, close()."""
 
-    def __init__(self, page_folder, name, scale=1.0):
+    def __init__(self, page_folder, name, scale=1.0, handler=None):
         self.name = name
         self.scale = scale
         self.folder = tempfile.mkdtemp(prefix=f"quindelo-web-{name}-")
-        self.server = PageServer(page_folder)
+        self.server = PageServer(page_folder, *([handler] if handler else []))
         self.browser = Chromium(self.folder)
         target = self.browser.send("Target.createTarget", {"url": "about:blank"})
         self.target = target["targetId"]

@@ -20,6 +20,11 @@ void setUpBrowserPage(QApplication& app) {
         QFontDatabase::addApplicationFont(QString::fromLatin1(file));
     }
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    // The page brings no other face (web/page.cmake), so the boxes, which
+    // take the application's font, are drawn in the window's, at Qt's size.
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Liberation Sans")});
+    QApplication::setFont(font);
     // From the event loop rather than inside the close that asked to quit,
     // so that the runtime's exit unwinds no handler of Qt's.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,

@@ -204,19 +204,27 @@ class CompressedHandler(http.server.SimpleHTTPRequestHandler):
         return super().send_head()
 
 
-def pss_kib(pid):
+def memory_kib(pid):
+    """PSS and private memory (what the process alone holds) in KiB."""
+    fields = {}
     with open(f"/proc/{pid}/smaps_rollup") as rollup:
         for line in rollup:
-            if line.startswith("Pss:"):
-                return int(line.split()[1])
-    raise browser.Failure(f"no Pss for process {pid}")
+            name, _, rest = line.partition(":")
+            if name in ("Pss", "Private_Clean", "Private_Dirty"):
+                fields[name] = int(rest.split()[0])
+    if "Pss" not in fields:
+        raise browser.Failure(f"no Pss for process {pid}")
+    return fields["Pss"], fields["Private_Clean"] + fields["Private_Dirty"]
 
 
-def renderer_pss(session):
-    """The largest renderer's PSS in KiB: the one showing the page."""
+def renderer_memory(session):
+    """The largest renderer's PSS and private memory in KiB: the one showing
+    the page. The PSS shares the browser's libraries among every process on
+    the machine that maps them, so other browsers running move it; the
+    private memory is the page's own."""
     info = session.browser.send("SystemInfo.getProcessInfo")
     pids = [p["id"] for p in info["processInfo"] if p["type"] == "renderer"]
-    return max(pss_kib(pid) for pid in pids)
+    return max(memory_kib(pid) for pid in pids)
 
 
 def one_round(program, rate=None, compressed=False):
@@ -229,7 +237,7 @@ def one_round(program, rate=None, compressed=False):
             session.call("Network.emulateNetworkConditions", {
                 "offline": False, "latency": LATENCY_MS,
                 "downloadThroughput": rate / 8, "uploadThroughput": rate / 8})
-        blank = renderer_pss(session)
+        blank, blank_private = renderer_memory(session)
         start = time.monotonic()
         session.call("Page.navigate", {"url": session.server.url})
         shown = session.wait_for(lambda: session.window_titled(program.title) is not None
@@ -245,7 +253,7 @@ def one_round(program, rate=None, compressed=False):
 
         tick = session.wait_for(ticked, 30, "the first tick")
         time.sleep(3)
-        page = renderer_pss(session)
+        page, private = renderer_memory(session)
         heap = {m["name"]: m["value"] for m in session.call("Performance.getMetrics")["metrics"]}
         return {
             "shown": shown - start,
@@ -253,6 +261,8 @@ def one_round(program, rate=None, compressed=False):
             "shot": statistics.median(shots),
             "pss": page,
             "blank": blank,
+            "private": private,
+            "blank_private": blank_private,
             "js_heap": heap.get("JSHeapUsedSize", 0) / 1024,
             "encodings": sorted(CompressedHandler.encodings),
         }
@@ -268,15 +278,18 @@ def print_times(program, rounds):
         print(f"  local, round {i + 1}: window {result['shown'] * 1000:.0f} ms, first tick "
               f"{result['tick'] * 1000:.0f} ms (screenshots {result['shot'] * 1000:.0f} ms apart), "
               f"renderer PSS {result['pss'] / 1024:.1f} MiB (empty page "
-              f"{result['blank'] / 1024:.1f}), JS heap {result['js_heap'] / 1024:.1f} MiB")
+              f"{result['blank'] / 1024:.1f}), private {result['private'] / 1024:.1f} MiB (empty "
+              f"page {result['blank_private'] / 1024:.1f}), JS heap {result['js_heap'] / 1024:.1f} MiB")
 
     def median(key):
         return statistics.median(r[key] for r in results)
 
-    summary = {"shown": median("shown"), "tick": median("tick"), "pss": median("pss") / 1024}
+    summary = {"shown": median("shown"), "tick": median("tick"), "pss": median("pss") / 1024,
+               "private": median("private") / 1024}
     print(f"  local, median of {rounds}: window {summary['shown'] * 1000:.0f} ms, first tick "
           f"{summary['tick'] * 1000:.0f} ms, renderer PSS {summary['pss']:.1f} MiB "
-          f"(empty page {median('blank') / 1024:.1f} MiB), JS heap "
+          f"(empty page {median('blank') / 1024:.1f} MiB), private {summary['private']:.1f} MiB "
+          f"(empty page {median('blank_private') / 1024:.1f} MiB), JS heap "
           f"{median('js_heap') / 1024:.1f} MiB")
     for label, rate in LINES:
         for compressed in (False, True):
@@ -304,11 +317,12 @@ def main():
         print_wasm(program)
         print(f"{program.name}: time and memory in headless Chromium")
         summaries.append((program, totals, print_times(program, rounds)))
-    print("side by side: raw, gzip, brotli bytes; local window, first tick, renderer PSS; "
-          "window on 10 Mbit/s raw and compressed")
+    print("side by side: raw, gzip, brotli bytes; local window, first tick, renderer PSS and "
+          "private memory; window on 10 Mbit/s raw and compressed")
     for program, totals, s in summaries:
         print(f"  {program.name:9} {totals[0]:>11,} {totals[1]:>10,} {totals[2]:>10,}  "
-              f"{s['shown'] * 1000:5.0f} ms {s['tick'] * 1000:5.0f} ms {s['pss']:6.1f} MiB  "
+              f"{s['shown'] * 1000:5.0f} ms {s['tick'] * 1000:5.0f} ms {s['pss']:6.1f} MiB "
+              f"{s['private']:6.1f} MiB  "
               f"{s[('10 Mbit/s', False)]:5.1f} s {s[('10 Mbit/s', True)]:5.1f} s")
 
 

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #ifdef Q_OS_WASM
+#include <QFont>
+#include <QFontDatabase>
 #include <QMessageBox>
 #endif
 #include <QPushButton>
@@ -21,6 +23,11 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Windows"));
+#ifdef Q_OS_WASM
+    // The one face the page brings along (web/page.cmake), as Quindelo's.
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf"));
+    QApplication::setFont(QFont(QStringLiteral("Liberation Sans")));
+#endif
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("quindelo-floor"));

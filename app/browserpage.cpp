@@ -135,6 +135,11 @@ void setUpBrowserPage(QApplication& app) {
         QFontDatabase::addApplicationFont(QString::fromLatin1(file));
     }
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    // The page brings no other face (web/page.cmake), so the boxes, which
+    // take the application's font, are drawn in the window's, at Qt's size.
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Liberation Sans")});
+    QApplication::setFont(font);
     TouchKeyboard::instance = new TouchKeyboard;
     TouchKeyboard::instance->setParent(&app);
     app.installEventFilter(TouchKeyboard::instance);

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Builds Quindelo as a web page, from the same source, and leaves in
 # build/web: index.html, quindelo.js and quindelo.wasm, Qt's loader
-# qtloader.js, the icon quindelo.png, and quindelo-2.0-web.zip of them.
+# qtloader.js, the icon quindelo.png, and quindelo-2.0-web.zip of them;
+# beside each large file its brotli (.br) and gzip (.gz) copy, for a host
+# that serves those to browsers that take them.
 #
 # The build runs in the Debian 13 chroot (scripts/debian13-chroot.sh), whose
 # emscripten and qt6-base source make Qt for WebAssembly. Qt is built once
 # into a cache folder outside the repository and reused while its version and
 # options match. Root only, for the chroot.
 #
-# Usage: scripts/build-web.sh [qt]    ("qt": stop after Qt's build)
+# Usage: scripts/build-web.sh [qt|floor]
+#   qt: stop after Qt's build
+#   floor: also the floor page for bench/webpage.py, into build/web-floor, and
+#          the link and symbol maps of both into build/web-symbols
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/qt-source.sh
@@ -36,6 +41,37 @@ qt_options=(
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF
     "${qt_unused_features[@]}"
+    # Widgets, dialogs, styles and calendars the program never uses, off here
+    # only for now: they would suit the Windows build too, but Qt for Windows
+    # has not been built and tried with them yet. (xmlstreamwriter cannot go:
+    # Qt 6.8's stream reader then fails to link.)
+    -DFEATURE_filedialog=OFF
+    -DFEATURE_inputdialog=OFF
+    -DFEATURE_progressdialog=OFF
+    -DFEATURE_errormessage=OFF
+    -DFEATURE_fontcombobox=OFF
+    -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_lcdnumber=OFF
+    -DFEATURE_dial=OFF
+    -DFEATURE_splashscreen=OFF
+    -DFEATURE_undocommand=OFF
+    -DFEATURE_undostack=OFF
+    -DFEATURE_undogroup=OFF
+    -DFEATURE_undoview=OFF
+    -DFEATURE_mainwindow=OFF
+    -DFEATURE_dockwidget=OFF
+    -DFEATURE_toolbar=OFF
+    -DFEATURE_toolbox=OFF
+    -DFEATURE_statusbar=OFF
+    -DFEATURE_tabwidget=OFF
+    -DFEATURE_splitter=OFF
+    -DFEATURE_textbrowser=OFF
+    -DFEATURE_whatsthis=OFF
+    -DFEATURE_style_stylesheet=OFF
+    -DFEATURE_style_fusion=OFF
+    -DFEATURE_hijricalendar=OFF
+    -DFEATURE_jalalicalendar=OFF
+    -DFEATURE_islamiccivilcalendar=OFF
 )
 
 # Qt's tools run on the build machine: the chroot's own Qt of the same version.
@@ -100,7 +136,9 @@ inside_build_program() {
     "$qt_prefix/bin/qt-cmake" -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
         -DBUILD_TESTING=OFF -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
         "${host_qt[@]}" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log" >&2; exit 1; }
-    cmake --build "$dir" -j "$(nproc)" --target quindelo_page
+    local targets=(quindelo_page)
+    [ "${1:-}" = floor ] && targets+=(quindelo-floor)
+    cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
 }
 
 if [ "${QUINDELO_WEB_INSIDE:-}" = 1 ]; then
@@ -108,9 +146,19 @@ if [ "${QUINDELO_WEB_INSIDE:-}" = 1 ]; then
     emsdk_stand_in
     inside_build_qt
     [ "${1:-}" = qt ] && exit 0
-    inside_build_program
+    inside_build_program "$@"
     exit 0
 fi
+
+# A host serves these in place of the file itself to a browser that asks for
+# them (Accept-Encoding); the few small files are not worth it.
+compress_beside() {
+    local file
+    for file in "$1"/*.wasm "$1"/*.js; do
+        brotli --best --keep --force "$file"
+        gzip -9 --keep --force --no-name "$file"
+    done
+}
 
 scripts/deps.sh web-host
 mkdir -p "$qt_prefix"
@@ -127,4 +175,16 @@ cp "$page"/* "$out/"
 cp "$page"/* LICENSE "$out/zip/quindelo-$version-web/"
 (cd "$out/zip" && zip -qr -X "$out/quindelo-$version-web.zip" "quindelo-$version-web")
 rm -rf "$out/zip"
+compress_beside "$out"
+
+if [ "${1:-}" = floor ]; then
+    built=$root/build/debian13/web-build/app
+    rm -rf "$out-floor" "$root/build/web-symbols"
+    mkdir -p "$out-floor" "$root/build/web-symbols"
+    cp "$built"/quindelo-floor.js "$built"/quindelo-floor.wasm "$built"/qtloader.js \
+        "$built"/qtlogo.svg "$out-floor/"
+    cp "$built"/quindelo-floor.html "$out-floor/index.html"
+    cp "$built"/*.map "$built"/*.js.symbols "$root/build/web-symbols/"
+    compress_beside "$out-floor"
+fi
 echo "Done: $out (serve it with: cd build/web && python3 -m http.server)"

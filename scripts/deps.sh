@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, or says which line to run.
-# Usage: scripts/deps.sh run|test|bench|windows|build-deps|debian13|llvm|web|web-host|web-test
+# Usage: scripts/deps.sh run|test|bench|windows|build-deps|debian13|llvm|web|web-host|web-test|web-bench
 # (llvm prints the LLVM major version the fuzzer is built with.)
 set -euo pipefail
 
@@ -73,19 +73,24 @@ web_packages=(
     cmake ninja-build dpkg-dev xz-utils
     emscripten binaryen
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-    fonts-liberation
+    fonts-liberation fonttools
 )
 # On the machine: the chroot and the zip, then the page in three engines:
 # headless Chromium, headless Firefox ESR (WebDriver BiDi over a WebSocket)
 # and WebKitGTK's MiniBrowser under Xvfb (WebKitWebDriver).
 web_host_packages=(
-    mmdebstrap zip
+    mmdebstrap zip brotli
 )
 web_test_packages=(
     "${web_host_packages[@]}"
     chromium fonts-liberation fonts-dejavu-core
     firefox-esr python3-websocket
     webkit2gtk-driver xvfb
+)
+# What bench/webpage.py reads the page's files with.
+web_bench_packages=(
+    "${web_test_packages[@]}"
+    wabt
 )
 bench_packages=(
     "${test_packages[@]}"
@@ -102,7 +107,8 @@ case "${1:-}" in
     web) wanted=("${web_packages[@]}") ;;
     web-host) wanted=("${web_host_packages[@]}") ;;
     web-test) wanted=("${web_test_packages[@]}") ;;
-    *) echo "usage: $0 run|test|bench|windows|build-deps|debian13|llvm|web|web-host|web-test" >&2; exit 2 ;;
+    web-bench) wanted=("${web_bench_packages[@]}") ;;
+    *) echo "usage: $0 run|test|bench|windows|build-deps|debian13|llvm|web|web-host|web-test|web-bench" >&2; exit 2 ;;
 esac
 
 missing=()

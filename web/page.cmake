@@ -2,20 +2,20 @@
 # folder (index.html and its page.js, quindelo.js and .wasm, Qt's loader, the icon).
 target_sources(quindelo PRIVATE ${PROJECT_SOURCE_DIR}/app/browserpage.cpp)
 
-# A message box's exec() waits in a loop of its own, which the browser's one
-# event loop allows only through Asyncify, which wants the optimiser for size
-# (-Oz: 2 % smaller than -Os, 0.7 % gzipped). The parse error is a C++
-# exception, thrown and caught inside the program.
+# The parse error is a C++ exception, thrown and caught inside the program.
 target_compile_options(quindelo_build_options INTERFACE -fexceptions)
 target_link_options(quindelo_build_options INTERFACE -fexceptions)
-target_link_options(quindelo PRIVATE -sASYNCIFY -Oz)
 # No eval or new Function in the runtime (embind makes its callers without),
 # so that the page runs under a Content-Security-Policy without 'unsafe-eval'.
 target_link_options(quindelo PRIVATE -sDYNAMIC_EXECUTION=0)
 set_target_properties(quindelo PROPERTIES QT_WASM_EXPORT_NAME createQuindelo)
 
 # A browser lends a page no fonts of its own: Liberation Sans, with Arial's
-# metrics, comes along in the program.
+# metrics, comes along in the program as the one face the page draws with
+# (app/browserpage.cpp), regular and bold, cut down to the Latin letters and
+# punctuation, which hold every text the program shows and what a visitor
+# may type into a field and see quoted in a box. Hinting, kerning and the
+# other layout tables stay, so the letters look as in the whole face.
 find_path(QUINDELO_LIBERATION_SANS_DIR LiberationSans-Regular.ttf
     PATHS /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/liberation2
     NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
@@ -24,14 +24,48 @@ if(NOT QUINDELO_LIBERATION_SANS_DIR)
     message(FATAL_ERROR "Liberation Sans was not found (Debian: fonts-liberation); set "
         "QUINDELO_LIBERATION_SANS_DIR to the folder of LiberationSans-Regular.ttf")
 endif()
-set(liberation_fonts
-    ${QUINDELO_LIBERATION_SANS_DIR}/LiberationSans-Regular.ttf
-    ${QUINDELO_LIBERATION_SANS_DIR}/LiberationSans-Bold.ttf)
-qt_add_resources(quindelo "liberation_sans"
-    PREFIX "/fonts"
-    BASE ${QUINDELO_LIBERATION_SANS_DIR}
-    FILES ${liberation_fonts}
-)
+find_program(QUINDELO_PYFTSUBSET pyftsubset
+    DOC "fonttools' pyftsubset, which cuts the page's fonts down (Debian: fonttools)")
+if(NOT QUINDELO_PYFTSUBSET)
+    message(FATAL_ERROR "pyftsubset was not found (Debian: fonttools)")
+endif()
+set(font_dir ${CMAKE_CURRENT_BINARY_DIR}/fonts)
+set(liberation_fonts)
+foreach(face Regular Bold)
+    set(font ${font_dir}/LiberationSans-${face}.ttf)
+    add_custom_command(OUTPUT ${font}
+        COMMAND ${QUINDELO_PYFTSUBSET} ${QUINDELO_LIBERATION_SANS_DIR}/LiberationSans-${face}.ttf
+            --unicodes=U+0020-007E,U+00A0-017F,U+2010-2026,U+20AC --layout-features=*
+            --notdef-outline --output-file=${font}
+        DEPENDS ${QUINDELO_LIBERATION_SANS_DIR}/LiberationSans-${face}.ttf
+        COMMENT "Cutting Liberation Sans ${face} down to the Latin letters")
+    list(APPEND liberation_fonts ${font})
+endforeach()
+
+# Qt's own fonts, DejaVu Sans and DejaVu Sans Mono, are left out: nothing on
+# the page is drawn in them once the application's font is Liberation Sans,
+# and they were a quarter of the .wasm's data. The platform plugin brings
+# them in as a resource whose only link is its init object; without that
+# object the fonts' data in the plugin's library is never linked, and the
+# plugin, which opens them by name, finds none.
+set(qt_font_resource)
+foreach(index RANGE 1 9)
+    set(resource Qt6::QWasmIntegrationPlugin_resources_${index})
+    if(TARGET ${resource})
+        get_target_property(objects ${resource} IMPORTED_OBJECTS_RELEASE)
+        if(objects MATCHES "qrc_wasmfonts")
+            set(qt_font_resource ${resource})
+        endif()
+    endif()
+endforeach()
+if(NOT qt_font_resource)
+    message(FATAL_ERROR "Qt's platform plugin for WebAssembly has no font resource "
+        "(qrc_wasmfonts) to leave out: see web/page.cmake")
+endif()
+get_target_property(configs ${qt_font_resource} IMPORTED_CONFIGURATIONS)
+foreach(config ${configs})
+    set_property(TARGET ${qt_font_resource} PROPERTY IMPORTED_OBJECTS_${config} "")
+endforeach()
 
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 set(qt_loader ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms/qtloader.js)
@@ -51,3 +85,37 @@ add_custom_target(quindelo_page ALL
     DEPENDS quindelo ${page_dir}/index.html ${page_dir}/page.js ${page_dir}/qtloader.js
         ${page_dir}/quindelo.png
     COMMENT "Assembling the web page in ${page_dir}")
+
+# What the page's programs link with. A message box's exec() waits in a loop
+# of its own, which the browser's one event loop allows only through
+# Asyncify, which wants the optimiser for size (-Oz: 2 % smaller than -Os,
+# 0.7 % gzipped). The maps are for bench/webpage.py: the functions' names,
+# and where each byte of code and data came from.
+function(quindelo_web_program target)
+    target_link_options(${target} PRIVATE -sASYNCIFY -Oz --emit-symbol-map
+        "-Wl,--Map=$<TARGET_FILE_DIR:${target}>/${target}.map")
+    qt_add_resources(${target} "liberation_sans"
+        PREFIX "/fonts"
+        BASE ${font_dir}
+        FILES ${liberation_fonts}
+    )
+endfunction()
+quindelo_web_program(quindelo)
+
+# Asyncify only where a box's loop can stand on the stack: the functions seen
+# there when every box opened by every route (keys, shortcuts, clicks,
+# typing, pasting), and the families they belong to, web/asyncify-only.txt.
+# Without the list Asyncify instruments every function that makes an
+# indirect call, nearly all of Qt. A function missing from it would leave a
+# box that breaks the page when it waits; the page tests open the boxes.
+set(asyncify_only ${CMAKE_CURRENT_LIST_DIR}/asyncify-only.txt)
+target_link_options(quindelo PRIVATE "-sASYNCIFY_ONLY=@${asyncify_only}")
+set_property(TARGET quindelo APPEND PROPERTY LINK_DEPENDS ${asyncify_only})
+
+# The floor page for bench/webpage.py: bench/floor's program with the same
+# Qt and flags, so that the figures say what Qt alone costs. Built only when
+# asked for (scripts/build-web.sh floor).
+qt_add_executable(quindelo-floor ${PROJECT_SOURCE_DIR}/bench/floor/main.cpp)
+set_target_properties(quindelo-floor PROPERTIES EXCLUDE_FROM_ALL ON)
+target_link_libraries(quindelo-floor PRIVATE Qt6::Widgets quindelo_build_options)
+quindelo_web_program(quindelo-floor)

@@ -1,11 +1,18 @@
 // The floor: the least a Qt Widgets program can do for Quindelo's visible work, so that
 // bench/measure.py can say how much Quindelo costs above it. A fixed window with one
 // focused line edit, one label showing the local time once a second, and a close button
-// on Alt+S. Same style as Quindelo so that the style's cost is in both figures.
+// on Alt+S. Same style as Quindelo so that the style's cost is in both figures. As a web
+// page (bench/webpage.py) it also opens one modal box, on Alt+I, as Quindelo's boxes wait
+// in a loop of their own there and that costs the page.
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#ifdef Q_OS_WASM
+#include <QFont>
+#include <QFontDatabase>
+#include <QMessageBox>
+#endif
 #include <QPushButton>
 #include <QString>
 #include <QTime>
@@ -16,6 +23,11 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Windows"));
+#ifdef Q_OS_WASM
+    // The one face the page brings along (web/page.cmake), as Quindelo's.
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf"));
+    QApplication::setFont(QFont(QStringLiteral("Liberation Sans")));
+#endif
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("quindelo-floor"));
@@ -29,6 +41,14 @@ int main(int argc, char* argv[]) {
     layout->addWidget(time);
     layout->addStretch();
     layout->addWidget(close);
+#ifdef Q_OS_WASM
+    auto* information = new QPushButton(QStringLiteral("&Information"), &window);
+    layout->addWidget(information);
+    QObject::connect(information, &QPushButton::clicked, &window, [&window] {
+        QMessageBox::information(&window, QStringLiteral("Informationen"),
+                                 QStringLiteral("quindelo-floor"));
+    });
+#endif
 
     // Armed before the window is shown, first tick one interval later, like Quindelo's ticker.
     auto* ticker = new QTimer(&window);

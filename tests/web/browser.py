@@ -83,7 +83,7 @@ def deadline_loop(seconds, interval=POLL):
 class PageServer:
     """The page's folder over HTTP on 127.0.0.1, every request noted."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, base=http.server.SimpleHTTPRequestHandler):
         self.requests = []
         # Paths answered with 404, as by a server that lacks the file.
         self.missing = set()
@@ -93,7 +93,7 @@ class PageServer:
         self.first_script = None
         server = self
 
-        class Handler(http.server.SimpleHTTPRequestHandler):
+        class Handler(base):
             def send_head(self):
                 path = self.path.split("?")[0]
                 if path in server.missing:
@@ -250,11 +250,13 @@ class Page:
 
     engine = None
 
-    def start(self, page_folder, name, scale):
+    def start(self, page_folder, name, scale, handler=None):
+        """HANDLER, a kind of http.server.SimpleHTTPRequestHandler, serves
+        the page's files (as a host that sends them compressed, say)."""
         self.name = name
         self.scale = scale
         self.folder = tempfile.mkdtemp(prefix=f"quindelo-web-{self.engine}-{name}-")
-        self.server = PageServer(page_folder)
+        self.server = PageServer(page_folder, handler or http.server.SimpleHTTPRequestHandler)
         self.navigated_at = None
         self.loaded_at = None
 
@@ -472,8 +474,8 @@ class Session(Page):
 
     engine = "chromium"
 
-    def __init__(self, page_folder, name, scale=1.0, timezone=None):
-        self.start(page_folder, name, scale)
+    def __init__(self, page_folder, name, scale=1.0, timezone=None, handler=None):
+        self.start(page_folder, name, scale, handler)
         self.browser = Chromium(self.folder)
         self.pid = self.browser.process.pid
         target = self.browser.send("Target.createTarget", {"url": "about:blank"})

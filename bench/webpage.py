@@ -30,6 +30,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import browser  # noqa: E402
+import chromium  # noqa: E402
 
 # Down rate in bits per second, and the latency, of the emulated lines.
 LINES = [("10 Mbit/s", 10_000_000), ("2 Mbit/s", 2_000_000)]
@@ -230,7 +231,7 @@ def renderer_memory(session):
 def one_round(program, rate=None, compressed=False):
     handler = CompressedHandler if compressed else None
     CompressedHandler.encodings = set()
-    session = browser.Session(program.folder, "bench", handler=handler)
+    session = chromium.Session(program.folder, "bench", handler=handler)
     try:
         session.call("Performance.enable")
         if rate is not None:

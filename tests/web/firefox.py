@@ -1,7 +1,7 @@
 """Drives Quindelo's web page in a headless Firefox over WebDriver BiDi.
 
 Firefox speaks BiDi on the WebSocket of its --remote-debugging-port. The
-Session has the surface of browser.Session: keys and the mouse go in as
+Session has the surface of chromium.Session: keys and the mouse go in as
 WebDriver's input actions, which Firefox turns into trusted events; the
 console comes from BiDi's log events.
 """

@@ -14,10 +14,10 @@ import browser
 from browser import TITLE, WIN_H, WIN_W, Failure
 
 PAGE = None
-# The engine's driver module: browser (Chromium), firefox or webkit.
-ENGINES = {"chromium": "browser", "firefox": "firefox", "webkit": "webkit"}
+# The engine's driver module: chromium, firefox or webkit.
+ENGINES = {"chromium": "chromium", "firefox": "firefox", "webkit": "webkit"}
 ENGINE = "chromium"
-Session = browser.Session
+Session = None
 
 
 class PageCase(unittest.TestCase):

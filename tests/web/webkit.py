@@ -3,7 +3,7 @@
 WebKitWebDriver (webkit2gtk-driver) speaks classic WebDriver over HTTP and
 starts the MiniBrowser that libwebkit2gtk-4.1 ships, which needs a display:
 each session has an Xvfb of its own. The Session has the surface of
-browser.Session. Classic WebDriver hands out no console messages and runs
+chromium.Session. Classic WebDriver hands out no console messages and runs
 no script before the page's own, so the page server puts a small recorder
 of the console's errors, of uncaught exceptions and of refusals by the
 Content-Security-Policy in front of the page's scripts; what the recorder
@@ -22,6 +22,7 @@ import urllib.request
 
 from actions import WebDriverInput, free_port, json_expression
 from browser import VIEW_H, VIEW_W, Failure, Page, decode_png, engine_version
+import driver  # noqa: E402 (tests/e2e, which browser puts on the path): the X server
 
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
@@ -41,22 +42,6 @@ RECORDER = """(() => {
 """
 
 
-def start_xvfb(folder):
-    """An Xvfb of its own on a free display; returns the process and DISPLAY."""
-    read, write = os.pipe()
-    log = open(os.path.join(folder, "xvfb.log"), "wb")
-    process = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
-        pass_fds=(write,), stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
-    os.close(write)
-    with os.fdopen(read) as answer:
-        number = answer.readline().strip()
-    log.close()
-    if not number:
-        raise Failure("Xvfb did not start")
-    return process, f":{number}"
-
-
 class Session(WebDriverInput, Page):
     """One page in one fresh MiniBrowser, under an Xvfb of its own."""
 
@@ -74,8 +59,11 @@ class Session(WebDriverInput, Page):
             raise Failure("webkit2gtk-driver (WebKitWebDriver and MiniBrowser) is not installed")
         self.server.extra["/console-recorder.js"] = RECORDER.encode()
         self.server.first_script = "/console-recorder.js"
-        self.xvfb, display = start_xvfb(self.folder)
-        env = dict(os.environ, DISPLAY=display, GDK_BACKEND="x11")
+        # The X server comes from the end-to-end driver, which ends it too.
+        self.display = driver.Session(f"webkit-{name}")
+        self.display.__enter__()
+        self.display.start_xvfb(1920, 1200)
+        env = dict(os.environ, DISPLAY=self.display.display_name, GDK_BACKEND="x11")
         # The engine follows the process's zone and scale: there is no
         # WebDriver command for either.
         if timezone:
@@ -174,11 +162,11 @@ class Session(WebDriverInput, Page):
             self.command("DELETE", "", timeout=20)
         except (OSError, Failure):
             pass
-        for process in (self.driver, self.xvfb):
-            process.terminate()
-            try:
-                process.wait(timeout=20)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+        self.driver.terminate()
+        try:
+            self.driver.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.driver.kill()
+            self.driver.wait()
+        self.display.__exit__(None, None, None)
         self._log.close()

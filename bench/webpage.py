@@ -4,21 +4,26 @@ a line edit, a label rewritten every second and one modal box): the bytes
 downloaded (each file raw, gzipped and brotli-compressed), what the .wasm is
 made of, the time from navigation to the window and to the first tick on the
 local server and on emulated slow lines, served raw and compressed, and the
-page's memory, in a headless Chromium.
+page's memory, in headless Chromium or, with --engine, in Firefox or
+WebKitGTK, each driven by the page tests' driver of that engine (tests/web).
 
-Usage: webpage.py PAGE_FOLDER [ROUNDS [FLOOR_FOLDER]]
+Usage: webpage.py PAGE_FOLDER [ROUNDS [FLOOR_FOLDER]] [--engine chromium|firefox|webkit]
 
 scripts/build-web.sh floor leaves the page in build/web, the floor in
 build/web-floor and the link maps and symbol maps the breakdown reads in
 build/web-symbols. Each round is a fresh browser and page; ROUNDS rounds on
 the local server, one on each emulated line. The first tick is seen in
 screenshots taken one after another, so it is known to within one
-screenshot's time (printed). The memory is the proportional set size (PSS) of
-the page's renderer process, beside that of a renderer showing an empty page.
+screenshot's time (printed). The memory is the proportional set size (PSS)
+and the private memory of the process that shows the page (Chromium's
+renderer, Firefox's content process, WebKit's web process), beside the same
+for an empty page. The slow lines and the JavaScript heap are Chromium's
+alone: only its protocol emulates a line and tells the heap.
 """
 
 import collections
 import gzip
+import importlib
 import http.server
 import os
 import re
@@ -30,7 +35,6 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import browser  # noqa: E402
-import chromium  # noqa: E402
 
 # Down rate in bits per second, and the latency, of the emulated lines.
 LINES = [("10 Mbit/s", 10_000_000), ("2 Mbit/s", 2_000_000)]
@@ -218,29 +222,63 @@ def memory_kib(pid):
     return fields["Pss"], fields["Private_Clean"] + fields["Private_Dirty"]
 
 
-def renderer_memory(session):
-    """The largest renderer's PSS and private memory in KiB: the one showing
-    the page. The PSS shares the browser's libraries among every process on
-    the machine that maps them, so other browsers running move it; the
-    private memory is the page's own."""
-    info = session.browser.send("SystemInfo.getProcessInfo")
-    pids = [p["id"] for p in info["processInfo"] if p["type"] == "renderer"]
-    return max(memory_kib(pid) for pid in pids)
+# Each engine's driver module, and how the process that shows a page is
+# known by its command line.
+ENGINES = {"chromium": ("chromium", b"--type=renderer"),
+           "firefox": ("firefox", b"-isForBrowser"),
+           "webkit": ("webkit", b"WebKitWebProcess")}
 
 
-def one_round(program, rate=None, compressed=False):
-    handler = CompressedHandler if compressed else None
+def descendants(pid):
+    children = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+        except OSError:
+            continue
+        if parent == pid:
+            children.append(int(entry))
+    return children + [d for child in children for d in descendants(child)]
+
+
+def renderer_memory(session, marker):
+    """The PSS and private memory in KiB of the largest of the browser's
+    processes that show pages: the one showing the page. The PSS shares the
+    browser's libraries among every process on the machine that maps them, so
+    other browsers running move it; the private memory is the page's own."""
+    sizes = []
+    for pid in descendants(session.pid):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                if marker in cmdline.read():
+                    sizes.append(memory_kib(pid))
+        except OSError:
+            continue
+    if not sizes:
+        raise browser.Failure("no process of the browser shows the page")
+    return max(sizes)
+
+
+def one_round(program, engine, rate=None, compressed=False):
+    module, marker = ENGINES[engine]
     CompressedHandler.encodings = set()
-    session = chromium.Session(program.folder, "bench", handler=handler)
+    if compressed:
+        session = importlib.import_module(module).Session(program.folder, "bench", handler=CompressedHandler)
+    else:
+        session = importlib.import_module(module).Session(program.folder, "bench")
     try:
-        session.call("Performance.enable")
+        if engine == "chromium":
+            session.call("Performance.enable")
         if rate is not None:
             session.call("Network.emulateNetworkConditions", {
                 "offline": False, "latency": LATENCY_MS,
                 "downloadThroughput": rate / 8, "uploadThroughput": rate / 8})
-        blank, blank_private = renderer_memory(session)
+        blank, blank_private = renderer_memory(session, marker)
         start = time.monotonic()
-        session.call("Page.navigate", {"url": session.server.url})
+        session.navigate(session.server.url)
         shown = session.wait_for(lambda: session.window_titled(program.title) is not None
                                  and time.monotonic(), 300, "the window")
         before = program.label(session)
@@ -254,8 +292,10 @@ def one_round(program, rate=None, compressed=False):
 
         tick = session.wait_for(ticked, 30, "the first tick")
         time.sleep(3)
-        page, private = renderer_memory(session)
-        heap = {m["name"]: m["value"] for m in session.call("Performance.getMetrics")["metrics"]}
+        page, private = renderer_memory(session, marker)
+        heap = {}
+        if engine == "chromium":
+            heap = {m["name"]: m["value"] for m in session.call("Performance.getMetrics")["metrics"]}
         return {
             "shown": shown - start,
             "tick": tick - start,
@@ -271,16 +311,17 @@ def one_round(program, rate=None, compressed=False):
         session.close(False)
 
 
-def print_times(program, rounds):
+def print_times(program, rounds, engine):
     results = []
     for i in range(rounds):
-        result = one_round(program)
+        result = one_round(program, engine)
         results.append(result)
         print(f"  local, round {i + 1}: window {result['shown'] * 1000:.0f} ms, first tick "
               f"{result['tick'] * 1000:.0f} ms (screenshots {result['shot'] * 1000:.0f} ms apart), "
               f"renderer PSS {result['pss'] / 1024:.1f} MiB (empty page "
               f"{result['blank'] / 1024:.1f}), private {result['private'] / 1024:.1f} MiB (empty "
-              f"page {result['blank_private'] / 1024:.1f}), JS heap {result['js_heap'] / 1024:.1f} MiB")
+              f"page {result['blank_private'] / 1024:.1f})"
+              + (f", JS heap {result['js_heap'] / 1024:.1f} MiB" if result["js_heap"] else ""))
 
     def median(key):
         return statistics.median(r[key] for r in results)
@@ -290,11 +331,11 @@ def print_times(program, rounds):
     print(f"  local, median of {rounds}: window {summary['shown'] * 1000:.0f} ms, first tick "
           f"{summary['tick'] * 1000:.0f} ms, renderer PSS {summary['pss']:.1f} MiB "
           f"(empty page {median('blank') / 1024:.1f} MiB), private {summary['private']:.1f} MiB "
-          f"(empty page {median('blank_private') / 1024:.1f} MiB), JS heap "
-          f"{median('js_heap') / 1024:.1f} MiB")
-    for label, rate in LINES:
+          f"(empty page {median('blank_private') / 1024:.1f} MiB)"
+          + (f", JS heap {median('js_heap') / 1024:.1f} MiB" if median("js_heap") else ""))
+    for label, rate in LINES if engine == "chromium" else ():
         for compressed in (False, True):
-            result = one_round(program, rate, compressed)
+            result = one_round(program, engine, rate, compressed)
             how = f"compressed ({', '.join(result['encodings']) or 'none taken'})" \
                 if compressed else "raw"
             print(f"  {label}, {LATENCY_MS} ms, {how}: window {result['shown']:.1f} s, "
@@ -306,25 +347,31 @@ def print_times(program, rounds):
 def main():
     if not shutil.which("wasm-objdump") or not shutil.which("brotli"):
         raise SystemExit("webpage.py needs wasm-objdump and brotli: bash scripts/deps.sh web-bench")
-    folder = os.path.abspath(sys.argv[1])
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    args = sys.argv[1:]
+    engine = "chromium"
+    if "--engine" in args:
+        at = args.index("--engine")
+        engine = args[at + 1]
+        del args[at : at + 2]
+    folder = os.path.abspath(args[0])
+    rounds = int(args[1]) if len(args) > 1 else 3
     programs = [Program("Quindelo", folder, browser.TITLE, "quindelo")]
-    if len(sys.argv) > 3:
-        programs.append(Program("floor", os.path.abspath(sys.argv[3]), "quindelo-floor",
-                                "quindelo-floor"))
+    if len(args) > 2:
+        programs.append(Program("floor", os.path.abspath(args[2]), "quindelo-floor", "quindelo-floor"))
+    describe = importlib.import_module(ENGINES[engine][0]).Session.describe()
     summaries = []
     for program in programs:
         totals = print_bytes(program)
         print_wasm(program)
-        print(f"{program.name}: time and memory in headless Chromium")
-        summaries.append((program, totals, print_times(program, rounds)))
+        print(f"{program.name}: time and memory in {describe}")
+        summaries.append((program, totals, print_times(program, rounds, engine)))
     print("side by side: raw, gzip, brotli bytes; local window, first tick, renderer PSS and "
           "private memory; window on 10 Mbit/s raw and compressed")
     for program, totals, s in summaries:
         print(f"  {program.name:9} {totals[0]:>11,} {totals[1]:>10,} {totals[2]:>10,}  "
               f"{s['shown'] * 1000:5.0f} ms {s['tick'] * 1000:5.0f} ms {s['pss']:6.1f} MiB "
-              f"{s['private']:6.1f} MiB  "
-              f"{s[('10 Mbit/s', False)]:5.1f} s {s[('10 Mbit/s', True)]:5.1f} s")
+              f"{s['private']:6.1f} MiB  " + (f"{s[('10 Mbit/s', False)]:5.1f} s {s[('10 Mbit/s', True)]:5.1f} s"
+                                             if ("10 Mbit/s", False) in s else "(no line emulation)"))
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ namespace quindelo {
 // the desktop, and not through Qt's text-input element for browsers, whose
 // typed text never reached a field in Chromium (Qt 6.8.2); and a screen
 // reader finds the controls from the start, without a switch (in English) to
-// press first, which costs the page nothing measurable (README).
+// press first (at about 2.5 MiB of the page's memory, README).
 void prepareBrowserPage();
 
 // Lets Liberation Sans, built into the program, stand in for Arial, which the

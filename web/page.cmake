@@ -1,6 +1,7 @@
 # The browser only: the program as a web page, assembled in page/ of the build
 # folder (index.html and its page.js, quindelo.js and .wasm, Qt's loader, the icon).
-target_sources(quindelo PRIVATE ${PROJECT_SOURCE_DIR}/app/browserpage.cpp)
+target_sources(quindelo PRIVATE ${PROJECT_SOURCE_DIR}/app/browserpage.cpp
+    ${PROJECT_SOURCE_DIR}/app/touchkeyboard.cpp)
 
 # The parse error is a C++ exception, thrown and caught inside the program.
 target_compile_options(quindelo_build_options INTERFACE -fexceptions)

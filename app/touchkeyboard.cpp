@@ -41,8 +41,11 @@ public:
                 field_ = nullptr;
             }
         } else if (event->type() == QEvent::FocusIn && field == field_) {
-            // Back in the field after a box: the keyboard comes back too.
+            // Back in the field after a box: the keyboard comes back too,
+            // and again if the window's activation takes the browser's focus
+            // for Qt's own element a moment later, as it sometimes does.
             QTimer::singleShot(0, this, [this] { focusElement(); });
+            QTimer::singleShot(150, this, [this] { focusElement(); });
         }
         return false;
     }
@@ -73,7 +76,9 @@ private:
 
     void focusElement() {
         using emscripten::val;
-        if (field_ == nullptr || !field_->hasFocus()) {
+        if (field_ == nullptr || !field_->hasFocus() ||
+            (!element_.isUndefined() &&
+             element_.strictlyEquals(val::global("document")["activeElement"]))) {
             return;
         }
         // As when the field is reached by Tab: what comes in replaces its

@@ -41,37 +41,6 @@ qt_options=(
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF
     "${qt_unused_features[@]}"
-    # Widgets, dialogs, styles and calendars the program never uses, off here
-    # only for now: they would suit the Windows build too, but Qt for Windows
-    # has not been built and tried with them yet. (xmlstreamwriter cannot go:
-    # Qt 6.8's stream reader then fails to link.)
-    -DFEATURE_filedialog=OFF
-    -DFEATURE_inputdialog=OFF
-    -DFEATURE_progressdialog=OFF
-    -DFEATURE_errormessage=OFF
-    -DFEATURE_fontcombobox=OFF
-    -DFEATURE_keysequenceedit=OFF
-    -DFEATURE_lcdnumber=OFF
-    -DFEATURE_dial=OFF
-    -DFEATURE_splashscreen=OFF
-    -DFEATURE_undocommand=OFF
-    -DFEATURE_undostack=OFF
-    -DFEATURE_undogroup=OFF
-    -DFEATURE_undoview=OFF
-    -DFEATURE_mainwindow=OFF
-    -DFEATURE_dockwidget=OFF
-    -DFEATURE_toolbar=OFF
-    -DFEATURE_toolbox=OFF
-    -DFEATURE_statusbar=OFF
-    -DFEATURE_tabwidget=OFF
-    -DFEATURE_splitter=OFF
-    -DFEATURE_textbrowser=OFF
-    -DFEATURE_whatsthis=OFF
-    -DFEATURE_style_stylesheet=OFF
-    -DFEATURE_style_fusion=OFF
-    -DFEATURE_hijricalendar=OFF
-    -DFEATURE_jalalicalendar=OFF
-    -DFEATURE_islamiccivilcalendar=OFF
 )
 
 # Qt's tools run on the build machine: the chroot's own Qt of the same version.

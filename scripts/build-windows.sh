@@ -24,6 +24,17 @@ toolchain=$root/windows/toolchain-mingw64.cmake
 qt_version=6.4.2
 deb_src_file=/etc/apt/sources.list.d/quindelo-deb-src.sources
 
+# Qt 6.4's widgets/compat/removed_api.cpp includes the tool bar's and the menu
+# bar's headers whatever the features say, so those two stay on here, and the
+# main window that the tool bar needs.
+qt_windows_unused_features=()
+for feature in "${qt_unused_features[@]}"; do
+    case $feature in
+    -DFEATURE_toolbar=OFF | -DFEATURE_menubar=OFF | -DFEATURE_mainwindow=OFF) ;;
+    *) qt_windows_unused_features+=("$feature") ;;
+    esac
+done
+
 # Only what the program uses: Core, Gui and Widgets with the windows platform
 # plugin and its styles, linked in statically, without the widgets and
 # formats it never shows. No OpenGL; Debian's tarball has no wintab.h, so no
@@ -41,8 +52,15 @@ qt_options=(
     -DFEATURE_freetype=OFF
     -DFEATURE_direct2d=OFF
     -DFEATURE_directwrite3=OFF
-    "${qt_unused_features[@]}"
+    "${qt_windows_unused_features[@]}"
+    # The program draws in the Windows style everywhere (ui/applicationsetup.cpp),
+    # and Qt 6.4's Vista style does not compile without the widgets above.
+    -DFEATURE_style_windowsvista=OFF
 )
+
+# Mends for faults of Qt 6.4 for Windows that stop its build with the
+# switches above, one file per fault, each saying why.
+qt_patches=(windows/qt/qtbase-"$qt_version"-*.patch)
 
 source_entry() {
     if grep -Eqs '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' \
@@ -70,6 +88,7 @@ build_qt() {
     qt_prefix=$cache/qt-$qt_version-mingw64
     local stamp
     stamp="qt6-base $qt_version; $(x86_64-w64-mingw32-g++-posix -dumpfullversion); $(sha256sum <"$toolchain"); ${qt_options[*]}"
+    stamp+="; patches $(cat "${qt_patches[@]}" | sha256sum | cut -c1-16)"
     if [ "$(cat "$qt_prefix/quindelo-build-options" 2>/dev/null)" = "$stamp" ]; then
         echo "Qt $qt_version for Windows: reusing $qt_prefix"
         return
@@ -80,6 +99,10 @@ build_qt() {
     mkdir -p "$work"
     local src
     src=$(qt_source "$work" "$qt_version")
+    local patch
+    for patch in "${qt_patches[@]}"; do
+        patch -d "$src" -p1 --forward --quiet <"$patch"
+    done
     echo "Building Qt $qt_version for Windows into $qt_prefix (the long step)"
     cmake -S "$src" -B "$work/build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" \

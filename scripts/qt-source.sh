@@ -4,7 +4,13 @@
 # alike on every platform, and the fetch of Debian's qt6-base source.
 # Sourced, not run.
 
-# Modules, widgets and formats the program never uses.
+# Modules, widgets, dialogs, styles, models and formats the program never
+# uses. Most of them would be linked in all the same: the accessibility
+# factory asks every widget whether it is a combo box, a spin box or a text
+# edit, a line edit brings its completer and that its list view, a dialog its
+# size grip, a label its movie and picture, and the icon loader the MIME
+# database with its XML reader and regular expressions.
+# (xmlstreamwriter cannot go: Qt 6.8's stream reader then fails to link.)
 # shellcheck disable=SC2034 # used by the scripts that source this one
 qt_unused_features=(
     -DFEATURE_tabletevent=OFF
@@ -19,13 +25,59 @@ qt_unused_features=(
     -DFEATURE_gif=OFF
     -DFEATURE_jpeg=OFF
     -DFEATURE_pdf=OFF
+    -DFEATURE_movie=OFF
+    -DFEATURE_picture=OFF
+    -DFEATURE_mimetype=OFF
+    -DFEATURE_gestures=OFF
+    -DFEATURE_scroller=OFF
+    -DFEATURE_proxymodel=OFF
+    -DFEATURE_stringlistmodel=OFF
+    -DFEATURE_standarditemmodel=OFF
+    -DFEATURE_filesystemmodel=OFF
+    -DFEATURE_itemviews=OFF
+    -DFEATURE_completer=OFF
+    -DFEATURE_combobox=OFF
+    -DFEATURE_spinbox=OFF
+    -DFEATURE_textedit=OFF
+    -DFEATURE_tabbar=OFF
+    -DFEATURE_menubar=OFF
+    -DFEATURE_sizegrip=OFF
+    -DFEATURE_rubberband=OFF
+    -DFEATURE_progressbar=OFF
     -DFEATURE_graphicsview=OFF
     -DFEATURE_mdiarea=OFF
     -DFEATURE_calendarwidget=OFF
     -DFEATURE_datetimeedit=OFF
     -DFEATURE_colordialog=OFF
     -DFEATURE_fontdialog=OFF
+    -DFEATURE_filedialog=OFF
+    -DFEATURE_inputdialog=OFF
+    -DFEATURE_progressdialog=OFF
+    -DFEATURE_errormessage=OFF
     -DFEATURE_wizard=OFF
+    -DFEATURE_fontcombobox=OFF
+    -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_lcdnumber=OFF
+    -DFEATURE_dial=OFF
+    -DFEATURE_splashscreen=OFF
+    -DFEATURE_undocommand=OFF
+    -DFEATURE_undostack=OFF
+    -DFEATURE_undogroup=OFF
+    -DFEATURE_undoview=OFF
+    -DFEATURE_mainwindow=OFF
+    -DFEATURE_dockwidget=OFF
+    -DFEATURE_toolbar=OFF
+    -DFEATURE_toolbox=OFF
+    -DFEATURE_statusbar=OFF
+    -DFEATURE_tabwidget=OFF
+    -DFEATURE_splitter=OFF
+    -DFEATURE_textbrowser=OFF
+    -DFEATURE_whatsthis=OFF
+    -DFEATURE_style_stylesheet=OFF
+    -DFEATURE_style_fusion=OFF
+    -DFEATURE_hijricalendar=OFF
+    -DFEATURE_jalalicalendar=OFF
+    -DFEATURE_islamiccivilcalendar=OFF
     -DFEATURE_textodfwriter=OFF
     -DFEATURE_textmarkdownreader=OFF
     -DFEATURE_textmarkdownwriter=OFF

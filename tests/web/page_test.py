@@ -67,6 +67,24 @@ class PageCase(unittest.TestCase):
         for unit, weights in zip(("Std", "Min", "Sek"), expected):
             self.page.wait_for_row(unit, panel, weights, timeout)
 
+    def wait_for_box_icon(self, title, kind):
+        """Waits until the box TITLE shows its icon at the left of its text:
+        Qt's red cross ("critical") or blue i ("information")."""
+        page = self.page
+        hue = {"critical": lambda r, g, b: r > 160 and g < 100 and b < 100,
+               "information": lambda r, g, b: b > 160 and r < 100}[kind]
+
+        def judge(shot):
+            colours = {shot.rgb[i:i + 3] for i in range(0, len(shot.rgb), 3)}
+            return None if any(hue(*c) for c in colours) else f"no {kind} icon's colour"
+
+        def take():
+            x, y = page.wait_for_window(title)["client"][:2]
+            return page.screenshot((x, y, 64, 64))
+
+        browser.screen.wait_for_picture(take, judge, 10, f'the {kind} icon in "{title}"',
+                                        lambda shot: page.keep(shot, f"icon-{kind}"), browser.POLL)
+
     def close_box(self, title, key="Enter"):
         self.page.wait_for_window(title)
         self.page.key(key)
@@ -206,6 +224,7 @@ class Keyboard(PageCase):
         page.type("75")
         box = page.wait_for_window("Fehler")
         self.assertGreater(box["z"], page.main_window()["z"], "the box is not above the window")
+        self.wait_for_box_icon("Fehler", "critical")
         # Behind the box, moved aside, the clock goes on.
         page.move_window_aside("Fehler")
         first = page.led_row("Sek", "Akt")
@@ -250,6 +269,7 @@ class Keyboard(PageCase):
     def test_alt_i_shows_informationen_and_escape_closes_it(self):
         page = self.page
         page.key("i", ["Alt"])
+        self.wait_for_box_icon("Informationen", "information")
         page.move_window_aside("Informationen")
         first = page.led_row("Sek", "Akt")
         page.wait_for(lambda: page.led_row("Sek", "Akt") != first, 5, "a tick behind the box")

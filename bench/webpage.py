@@ -45,8 +45,11 @@ TOP = 12
 class Program:
     """A page to measure: its window's title, and how its first tick shows."""
 
-    def __init__(self, name, folder, title, stem):
+    def __init__(self, name, folder, title, stem, policy=browser.CSP):
         self.name, self.folder, self.title, self.stem = name, folder, title, stem
+        # The Content-Security-Policy it is served with: Qt's own page, the
+        # floor's, runs inline scripts, which the strict one forbids.
+        self.policy = policy
 
     def ticked(self, session, before):
         if self.title == browser.TITLE:
@@ -265,10 +268,9 @@ def renderer_memory(session, marker):
 def one_round(program, engine, rate=None, compressed=False):
     module, marker = ENGINES[engine]
     CompressedHandler.encodings = set()
-    if compressed:
-        session = importlib.import_module(module).Session(program.folder, "bench", handler=CompressedHandler)
-    else:
-        session = importlib.import_module(module).Session(program.folder, "bench")
+    base = CompressedHandler if compressed else http.server.SimpleHTTPRequestHandler
+    handler = type("Handler", (base,), {"content_security_policy": program.policy})
+    session = importlib.import_module(module).Session(program.folder, "bench", handler=handler)
     try:
         if engine == "chromium":
             session.call("Performance.enable")
@@ -357,7 +359,8 @@ def main():
     rounds = int(args[1]) if len(args) > 1 else 3
     programs = [Program("Quindelo", folder, browser.TITLE, "quindelo")]
     if len(args) > 2:
-        programs.append(Program("floor", os.path.abspath(args[2]), "quindelo-floor", "quindelo-floor"))
+        programs.append(Program("floor", os.path.abspath(args[2]), "quindelo-floor", "quindelo-floor",
+                                policy=None))
     describe = importlib.import_module(ENGINES[engine][0]).Session.describe()
     summaries = []
     for program in programs:

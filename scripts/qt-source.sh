@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Shared by the builds of Qt for other platforms (scripts/build-windows.sh,
 # scripts/build-web.sh): the parts of Qt the program never uses, switched off
-# alike on every platform, and the fetch of Debian's qt6-base source.
+# alike on every platform (but for the few Qt 6.4 cannot build without, in
+# scripts/build-windows.sh), and the fetch of Debian's qt6-base source.
 # Sourced, not run.
 
 # Modules, widgets, dialogs, styles, models and formats the program never
@@ -9,7 +10,7 @@
 # factory asks every widget whether it is a combo box, a spin box or a text
 # edit, a line edit brings its completer and that its list view, a dialog its
 # size grip, a label its movie and picture, and the icon loader the MIME
-# database with its XML reader and regular expressions.
+# database with its XML reader.
 # (xmlstreamwriter cannot go: Qt 6.8's stream reader then fails to link.)
 # shellcheck disable=SC2034 # used by the scripts that source this one
 qt_unused_features=(

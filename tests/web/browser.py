@@ -102,7 +102,10 @@ class PageServer:
                 return io.BytesIO(body)
 
             def end_headers(self):
-                self.send_header("Content-Security-Policy", CSP)
+                # A handler may set its own policy, or None for none.
+                policy = getattr(self, "content_security_policy", CSP)
+                if policy:
+                    self.send_header("Content-Security-Policy", policy)
                 super().end_headers()
 
             def log_message(self, format, *args):

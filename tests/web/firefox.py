@@ -90,8 +90,8 @@ class Session(WebDriverInput, Page):
     def describe():
         return engine_version(["firefox-esr", "--version"])
 
-    def __init__(self, page_folder, name, scale=1.0, timezone=None):
-        self.start(page_folder, name, scale)
+    def __init__(self, page_folder, name, scale=1.0, timezone=None, handler=None):
+        self.start(page_folder, name, scale, handler)
         binary = shutil.which("firefox-esr") or shutil.which("firefox")
         if binary is None:
             raise Failure("firefox-esr is not installed")

@@ -53,8 +53,8 @@ class Session(WebDriverInput, Page):
         return "WebKitGTK " + engine_version(
             ["dpkg-query", "-W", "-f=${Version}", "libwebkit2gtk-4.1-0"])
 
-    def __init__(self, page_folder, name, scale=1.0, timezone=None):
-        self.start(page_folder, name, scale)
+    def __init__(self, page_folder, name, scale=1.0, timezone=None, handler=None):
+        self.start(page_folder, name, scale, handler)
         if shutil.which("WebKitWebDriver") is None or not os.path.exists(MINIBROWSER):
             raise Failure("webkit2gtk-driver (WebKitWebDriver and MiniBrowser) is not installed")
         self.server.extra["/console-recorder.js"] = RECORDER.encode()

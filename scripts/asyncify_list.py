@@ -59,10 +59,11 @@ FAMILIES = [
     "std::__2::__function::__func*",
 ]
 
-# What a name may hold and still be matched as written. Binaryen escapes
-# brackets, spaces and commas in a pattern (one with a "*") but not in the
-# names it compares it with, emscripten reads ".", "#" and "?" as a space,
-# "&" and ",", and binaryen's list parsing pairs "<" with ">".
+# What a line with a "*" may hold as written: emscripten reads ".", "#" and
+# "?" as a space, "&" and ",", joins the lines with commas for binaryen,
+# whose parsing pairs "<" with ">" across them, and such lines with
+# brackets or spaces were seen to match nothing (docs/platform-notes.md);
+# all else becomes a "*".
 PLAIN = re.compile(r"[A-Za-z0-9_:$&*~=+\-!%|^]")
 
 
@@ -112,17 +113,9 @@ def _names_subsection(wasm, at, end):
 
 
 def stack_names(stacks, names):
-    """The functions named on the recorded stacks: a frame "#N" is the
-    function of index N (MERGED where the name section has none), any other
-    frame a name as the engine gave it."""
-    seen = set()
-    for stack in stacks:
-        for frame in stack:
-            if frame.startswith("#"):
-                seen.add(names.get(int(frame[1:]), MERGED))
-            else:
-                seen.add(frame)
-    return seen
+    """The functions on the recorded stacks, whose frames "#N" are the
+    functions' indexes (MERGED where the name section has no name)."""
+    return {names.get(int(frame.lstrip("#")), MERGED) for stack in stacks for frame in stack}
 
 
 def matches(pattern, name):

@@ -1,24 +1,25 @@
 // Linked only into the recording build (QUINDELO_ASYNCIFY_RECORD, made by
 // scripts/asyncify-list.sh), never into the page: each time Asyncify starts
 // to unwind the stack, the console gets the WebAssembly frames on it, one
-// line per distinct stack, which scripts/asyncify-list.py reads. A frame is
-// its function's index, "#123", where the engine gives one, else its name.
+// line per distinct stack, which scripts/asyncify_list.py reads. A frame is
+// its function's index, "#123", as all three engines give it.
 "use strict";
 {
   // Every frame down to the browser's event, not the engine's first ten.
   Error.stackTraceLimit = Infinity;
   const seen = new Set();
+  // Firefox under a driver goes on past the stack into the code that
+  // scheduled the running callback, from a line "setTimeout handler*..."
+  // (the cause, a "*", the frame) on: that part is not on the stack.
+  const onStack = (lines) => {
+    const cause = lines.findIndex((line) => /^[A-Za-z][A-Za-z. ]*\*/.test(line));
+    return cause < 0 ? lines : lines.slice(0, cause);
+  };
   const frames = (stack) =>
-    stack
-      .split("\n")
+    onStack(stack.split("\n"))
       .map((line) => {
         const index = /wasm-function\[(\d+)\]/.exec(line);
-        if (index) {
-          return `#${index[1]}`;
-        }
-        // WebKit: "name@[wasm code]".
-        const named = /^(.*)@\[wasm code\]$/.exec(line.trim());
-        return named ? named[1] : null;
+        return index ? `#${index[1]}` : null;
       })
       .filter((frame) => frame !== null);
   const handleSleep = Asyncify.handleSleep;

@@ -85,9 +85,9 @@ class Frames(unittest.TestCase):
     def test_frames_are_named_from_the_modules_name_section(self):
         names = asyncify_list.function_names(module_with_names({0: "sleep", 300: "QDialog::exec()"}))
         self.assertEqual(names, {0: "sleep", 300: "QDialog::exec()"})
-        seen = asyncify_list.stack_names([["#300", "#7"], ["QLineEdit::event(QEvent*)"]], names)
+        seen = asyncify_list.stack_names([["#300", "#7"], ["#0"]], names)
         # Index 7 has no name: a function the optimiser merged.
-        self.assertEqual(seen, {"QDialog::exec()", MERGED, "QLineEdit::event(QEvent*)"})
+        self.assertEqual(seen, {"QDialog::exec()", MERGED, "sleep"})
 
     def test_a_module_without_names_is_refused(self):
         with self.assertRaisesRegex(ValueError, "no name section"):

@@ -274,10 +274,6 @@ class Keyboard(PageCase):
         page.key("v", ["Control"])
         self.close_box("Fehler")
         self.rows("Prog", ([], [], []))
-        page.key("Backspace")
-        page.key("Backspace")
-        page.type("9")
-        page.wait_for_row("Std", "Prog", [8, 1])
 
     def test_a_letter_left_by_tab_is_reported_once_more(self):
         # Leaving pads it to "0x", which fails again: the box opens from

@@ -11,6 +11,7 @@ Usage: asyncify_list.py record PAGE_FOLDER STACKS_JSON [--engine chromium|firefo
        asyncify_list.py write PAGE_FOLDER LIST STACKS_JSON...
 """
 
+import importlib
 import json
 import os
 import re
@@ -127,7 +128,7 @@ def matches(pattern, name):
 def pattern_of(name):
     """NAME as a line of the list that matches it: a name free of a "*" and
     of what emscripten would read as another character goes in as it is
-    (exact names are looked up unescaped); otherwise every character
+    (binaryen looks such a name up as it is); otherwise every character
     binaryen or emscripten would change becomes a "*". The number binaryen
     puts after a name that two functions share ("f()_123") goes, as it may
     differ from build to build."""
@@ -162,8 +163,6 @@ def record(page, out, engine):
     a route not taken would leave its functions out."""
     tests = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web")
     sys.path.insert(0, tests)
-    import importlib
-
     import browser
     import page_test
 

@@ -113,6 +113,19 @@ set(asyncify_only ${CMAKE_CURRENT_LIST_DIR}/asyncify-only.txt)
 target_link_options(quindelo PRIVATE "-sASYNCIFY_ONLY=@${asyncify_only}")
 set_property(TARGET quindelo APPEND PROPERTY LINK_DEPENDS ${asyncify_only})
 
+# The build that web/asyncify-only.txt is made from (scripts/asyncify-list.sh):
+# Asyncify over everything, the functions' names kept in the .wasm, and a
+# recorder that logs the stack each time Asyncify unwinds it.
+option(QUINDELO_ASYNCIFY_RECORD "Build the page that records what a box's loop has on the stack" OFF)
+if(QUINDELO_ASYNCIFY_RECORD)
+    get_target_property(link_options quindelo LINK_OPTIONS)
+    list(FILTER link_options EXCLUDE REGEX "^-sASYNCIFY_ONLY=")
+    set(recorder ${CMAKE_CURRENT_LIST_DIR}/asyncify-record.js)
+    set_target_properties(quindelo PROPERTIES LINK_OPTIONS "${link_options}")
+    target_link_options(quindelo PRIVATE --profiling-funcs "--post-js=${recorder}")
+    set_property(TARGET quindelo APPEND PROPERTY LINK_DEPENDS ${recorder})
+endif()
+
 # The floor page for bench/webpage.py: bench/floor's program with the same
 # Qt and flags, so that the figures say what Qt alone costs. Built only when
 # asked for (scripts/build-web.sh floor).

@@ -287,6 +287,25 @@ class Keyboard(PageCase):
         page.key("v", ["Control"])
         page.wait_for_row("Sek", "Prog", [8, 2])
 
+    def test_pasting_an_hour_out_of_range_shows_fehler(self):
+        page = self.page
+        page.allow_clipboard()
+        page.evaluate("navigator.clipboard.writeText('75')", gesture=True)
+        page.key("v", ["Control"])
+        self.close_box("Fehler")
+        self.rows("Prog", ([], [], []))
+
+    def test_a_letter_left_by_tab_is_reported_once_more(self):
+        # Leaving pads it to "0x", which fails again: the box opens from
+        # the focus moving on.
+        page = self.page
+        page.key("x")
+        self.close_box("quindelo")
+        page.key("Tab")
+        self.close_box("quindelo")
+        page.type("7")
+        page.wait_for_row("Min", "Prog", [4, 2, 1])
+
 
 class Mouse(PageCase):
     def field_image(self, unit):
@@ -320,6 +339,20 @@ class Mouse(PageCase):
         page.key("Tab")
         page.wait_for_row("Min", "Prog", [8])
         page.wait_for(lambda: self.field_image("Min") == clicked, 5, "the typed 08 to look as the clicked one")
+
+    def test_a_letter_left_by_a_click_into_another_field_is_reported_once_more(self):
+        page = self.page
+        page.key("x")
+        self.close_box("quindelo")
+        gx, gy = browser.PANELS["Prog"]
+        page.click_in_window(gx + browser.FIELD_LEFTS["Min"] + 10, gy + browser.FIELD_TOP + 11)
+        # The box opened under the pressed button: a click of its own gives
+        # it the keyboard.
+        x, y, w, h = page.wait_for_window("quindelo")["client"]
+        page.click(x + w / 2, y + 10)
+        self.close_box("quindelo")
+        page.click(*page.led_centre("Min", 8, "Prog"))
+        page.wait_for_row("Min", "Prog", [8])
 
     def test_the_information_button_opens_informationen(self):
         self.page.click_button("Information")

@@ -16,12 +16,9 @@ WebDriver BiDi and webkit.py WebKitGTK over WebDriver. The window's layout
 comes from tests/e2e/screen.py.
 """
 
-import base64
-import fcntl
 import functools
 import http.server
 import io
-import json
 import os
 import shutil
 import subprocess
@@ -65,6 +62,15 @@ CSP = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; "
 def deadline_loop(seconds, interval=POLL):
     """Yields until SECONDS have passed, at least once, pausing between."""
     return screen.deadline_loop(seconds, interval)
+
+
+def wait_or_kill(process, seconds=20):
+    """Waits SECONDS for a browser's process to end, then kills it."""
+    try:
+        process.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 class PageServer:

@@ -10,7 +10,7 @@ import subprocess
 import threading
 import time
 
-from browser import VIEW_H, VIEW_W, Failure, Page, decode_png, engine_version
+from browser import VIEW_H, VIEW_W, Failure, Page, decode_png, engine_version, wait_or_kill
 
 # What a key is to the DevTools protocol: its key value, its code, its Windows key
 # code, and the text it types.
@@ -119,11 +119,7 @@ class Chromium:
             self.send("Browser.close", timeout=10)
         except Failure:
             pass
-        try:
-            self.process.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        wait_or_kill(self.process)
         os.close(self._to_browser)
         self._reader.join(timeout=5)
         os.close(self._from_browser)

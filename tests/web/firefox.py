@@ -17,7 +17,7 @@ import unittest
 
 import websocket
 
-from browser import VIEW_H, VIEW_W, Failure, Page, decode_png, engine_version
+from browser import VIEW_H, VIEW_W, Failure, Page, decode_png, engine_version, wait_or_kill
 from actions import WebDriverInput, free_port, json_expression
 
 class BiDi:
@@ -174,9 +174,5 @@ class Session(WebDriverInput, Page):
         except Failure:
             pass
         self.bidi.close()
-        try:
-            self.process.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        wait_or_kill(self.process)
         self._log.close()

@@ -21,7 +21,7 @@ import urllib.error
 import urllib.request
 
 from actions import WebDriverInput, free_port, json_expression
-from browser import VIEW_H, VIEW_W, Failure, Page, decode_png, engine_version
+from browser import VIEW_H, VIEW_W, Failure, Page, decode_png, engine_version, wait_or_kill
 import driver  # noqa: E402 (tests/e2e, which browser puts on the path): the X server
 
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
@@ -164,10 +164,6 @@ class Session(WebDriverInput, Page):
         except (OSError, Failure):
             pass
         self.driver.terminate()
-        try:
-            self.driver.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.driver.kill()
-            self.driver.wait()
+        wait_or_kill(self.driver)
         self.display.__exit__(None, None, None)
         self._log.close()

@@ -112,7 +112,14 @@ class Session(WebDriverInput, Page):
     def evaluate(self, expression, gesture=False):
         script = ("const done = arguments[arguments.length - 1];"
                   f"{json_expression(expression)}.then(done, (e) => done({{failed: String(e)}}));")
-        value = self.command("POST", "/execute/async", {"script": script, "args": []})
+        try:
+            value = self.command("POST", "/execute/async", {"script": script, "args": []})
+        except Failure as failure:
+            # A page that reloads under the script (its restart button)
+            # leaves it unanswered: asked once more, the new page answers.
+            if "before the unload event" not in str(failure):
+                raise
+            value = self.command("POST", "/execute/async", {"script": script, "args": []})
         if isinstance(value, dict):
             raise Failure(f"{expression}: {value['failed']}")
         return None if value is None else json.loads(value)

@@ -88,9 +88,13 @@ int main(int argc, char* argv[]) {
     try {
         form = std::make_unique<quindelo::TForm1>(clock, title);
     } catch (const std::exception& error) {
-        QMessageBox::critical(nullptr, QStringLiteral("Anwendungsfehler"),
-                              QString::fromUtf8(error.what()));
-        return leave(1);
+        // Shown without a loop of its own; the program ends when it is closed.
+        auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Anwendungsfehler"),
+                                    QString::fromUtf8(error.what()), QMessageBox::Ok);
+        // After Qt's own quit at the last window's close, so 1 is the code.
+        QObject::connect(box, &QDialog::finished, &app, [] { QCoreApplication::exit(1); });
+        box->show();
+        return leave(QApplication::exec());
     }
     quindelo::FixedFrame::keep(*form, quindelo::FixedFrame::Maximise::Offered);
     quindelo::showMainWindow(*form);

@@ -3,8 +3,10 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 #include <QApplication>
+#include <QDialog>
 #include <QInputDevice>
 #include <QKeyEvent>
+#include <QList>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPointingDevice>
@@ -55,16 +57,39 @@ public:
             return;
         }
         if (backspace) {
-            typeKey(Qt::Key_Backspace, QString());
+            pending_.append({Qt::Key_Backspace, QString()});
         }
         for (const QChar c : text) {
             // The key a desktop keyboard would give: Qt's key codes for
             // Latin-1 are their upper-case code points.
-            typeKey(static_cast<int>(c.toUpper().unicode()), QString(c));
+            pending_.append({static_cast<int>(c.toUpper().unicode()), QString(c)});
         }
+        typePending();
     }
 
 private:
+    struct Key {
+        int key;
+        QString text;
+    };
+
+    // A box that one of the keys opens does not wait for the user, and these
+    // keys reach the field past it: the rest waits until the box is closed
+    // and what follows it has run, then goes on into the field.
+    void typePending() {
+        while (!pending_.isEmpty() && field_ != nullptr) {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                connect(
+                    box, &QDialog::finished, this, [this] { typePending(); },
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+                return;
+            }
+            const Key next = pending_.takeFirst();
+            typeKey(next.key, next.text);
+        }
+        pending_.clear();
+    }
+
     void typeKey(int key, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QCoreApplication::sendEvent(field_, &press);
@@ -100,6 +125,7 @@ private:
     }
 
     QPointer<DigitField> field_;
+    QList<Key> pending_;
     emscripten::val element_ = emscripten::val::undefined();
 };
 

@@ -6,7 +6,10 @@ namespace quindelo {
 
 ClockEvents::ClockEvents(ClockFace& face, MessageBoxes& boxes, const TimeSource& clock,
                          std::string applicationTitle)
-    : ticker_(face, clock), panel_(face, boxes), report_(boxes, std::move(applicationTitle)) {}
+    : boxes_(boxes, [this](const BoxContinuations::Step& step) { report_.guard(step); }),
+      ticker_(face, clock),
+      panel_(face, boxes_),
+      report_(boxes_, std::move(applicationTitle)) {}
 
 int ClockEvents::TmrZeitgeberTimer() noexcept {
     int delay = kTickInterval;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "boxcontinuations.h"
 #include "defaulterrorreport.h"
 #include "programmablepanel.h"
 #include "ticker.h"
@@ -33,8 +34,12 @@ public:
 
     // For the window's own handlers, so that they report the same way.
     DefaultErrorReport& errorReport() { return report_; }
+    // For the window's own boxes, so that they hold back what follows them
+    // as the clock's do.
+    BoxContinuations& boxes() { return boxes_; }
 
 private:
+    BoxContinuations boxes_;
     Ticker ticker_;
     ProgrammablePanel panel_;
     DefaultErrorReport report_;

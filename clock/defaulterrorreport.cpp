@@ -1,10 +1,10 @@
 #include "defaulterrorreport.h"
 
-#include "messageboxes.h"
+#include "boxcontinuations.h"
 
 namespace quindelo {
 
-DefaultErrorReport::DefaultErrorReport(MessageBoxes& boxes, std::string applicationTitle)
+DefaultErrorReport::DefaultErrorReport(BoxContinuations& boxes, std::string applicationTitle)
     : boxes_(boxes), title_(std::move(applicationTitle)) {}
 
 std::string DefaultErrorReport::reportText(std::string_view message) {
@@ -17,7 +17,7 @@ std::string DefaultErrorReport::reportText(std::string_view message) {
 
 void DefaultErrorReport::report(std::string_view message) noexcept {
     try {
-        boxes_.showMessage(MessageKind::Error, title_, reportText(message));
+        boxes_.show(MessageKind::Error, title_, reportText(message));
     } catch (...) {
         // Nothing is left to tell the user with; the program carries on.
     }

@@ -1,6 +1,6 @@
 // The last stop for an error that escapes an event handler: it is shown in an
 // error box captioned with the application title, and the code that raised
-// the event carries on as if the handler had returned.
+// the event carries on as if the handler had returned, once the box is closed.
 #pragma once
 
 #include <exception>
@@ -11,11 +11,11 @@
 
 namespace quindelo {
 
-class MessageBoxes;
+class BoxContinuations;
 
 class DefaultErrorReport {
 public:
-    DefaultErrorReport(MessageBoxes& boxes, std::string applicationTitle);
+    DefaultErrorReport(BoxContinuations& boxes, std::string applicationTitle);
 
     // Runs handler; whatever it throws is reported and goes no further.
     template <typename Handler>
@@ -38,7 +38,7 @@ public:
 private:
     void report(std::string_view message) noexcept;
 
-    MessageBoxes& boxes_;
+    BoxContinuations& boxes_;
     std::string title_;
 };
 

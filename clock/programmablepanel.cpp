@@ -3,10 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "boxcontinuations.h"
 #include "clockface.h"
 #include "elementname.h"
-#include "messageboxes.h"
 #include "parseinteger.h"
 #include "umschaltung.h"
 
@@ -37,20 +38,25 @@ std::size_t characterCount(std::string_view text) {
 
 }  // namespace
 
-ProgrammablePanel::ProgrammablePanel(ClockFace& face, MessageBoxes& boxes)
+ProgrammablePanel::ProgrammablePanel(ClockFace& face, BoxContinuations& boxes)
     : face_(face), boxes_(boxes) {}
 
 void ProgrammablePanel::EditChange(std::string_view sender) {
     const std::string_view unit = sender.substr(3, 3);
     const std::string text = face_.text(sender);
-    std::int32_t value = text.empty() ? 0 : parseInteger(text);
+    const std::int32_t value = text.empty() ? 0 : parseInteger(text);
 
     for (const RangeRule& rule : kRangeRules) {
         // Read as unsigned, every negative value is out of range as well.
         if (unit == rule.unit && static_cast<std::uint32_t>(value) >= rule.limit) {
-            boxes_.showMessage(MessageKind::Error, kErrorCaption, rule.message);
-            face_.setText(digitFieldName(rule.unit, kProg), "00");
-            value = 0;
+            // The refused value stays in the field until the box is closed.
+            boxes_.show(MessageKind::Error, kErrorCaption, rule.message, [this, &rule] {
+                boxes_.inTurn({
+                    [this, &rule] { face_.setText(digitFieldName(rule.unit, kProg), "00"); },
+                    [this, &rule] { BinaerUmschaltung(face_, 0, rule.unit, kProg); },
+                });
+            });
+            return;
         }
     }
     BinaerUmschaltung(face_, static_cast<std::uint16_t>(value), unit, kProg);
@@ -76,15 +82,19 @@ void ProgrammablePanel::ShapeMouseDown(std::string_view sender) {
         minutes += isLit(face_.fill(ledName(kMin, weight, kProg))) ? weight : 0;
         seconds += isLit(face_.fill(ledName(kSek, weight, kProg))) ? weight : 0;
     }
-    DigitalUmschaltung(face_, hours, kStd, kProg);
-    DigitalUmschaltung(face_, minutes, kMin, kProg);
-    DigitalUmschaltung(face_, seconds, kSek, kProg);
+    boxes_.inTurn({
+        [this, hours] { DigitalUmschaltung(face_, hours, kStd, kProg); },
+        [this, minutes] { DigitalUmschaltung(face_, minutes, kMin, kProg); },
+        [this, seconds] { DigitalUmschaltung(face_, seconds, kSek, kProg); },
+    });
 }
 
 void ProgrammablePanel::BitBtnAbbrechenClick() {
+    std::vector<BoxContinuations::Step> writes;
     for (const std::string_view unit : kUnitCodes) {
-        face_.setText(digitFieldName(unit, kProg), "00");
+        writes.emplace_back([this, unit] { face_.setText(digitFieldName(unit, kProg), "00"); });
     }
+    boxes_.inTurn(std::move(writes));
 }
 
 }  // namespace quindelo

@@ -10,13 +10,10 @@
 # into a cache folder outside the repository and reused while its version and
 # options match. Root only, for the chroot.
 #
-# Usage: scripts/build-web.sh [qt|floor|record]
+# Usage: scripts/build-web.sh [qt|floor]
 #   qt: stop after Qt's build
 #   floor: also the floor page for bench/webpage.py, into build/web-floor, and
 #          the link and symbol maps of both into build/web-symbols
-#   record: instead, the page that web/asyncify-only.txt is made from
-#          (scripts/asyncify-list.sh), in a build folder of its own, into
-#          build/web-record
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/qt-source.sh
@@ -28,10 +25,6 @@ qt_version=6.8.2
 qt_prefix=$cache/qt-$qt_version-wasm
 out=$root/build/web
 build_name=web-build
-if [ "${1:-}" = record ]; then
-    out=$root/build/web-record
-    build_name=web-record-build
-fi
 version=$(sed -n 's/^project(Quindelo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 # The Windows build's switches where they apply: only Core, Gui and Widgets,
@@ -112,7 +105,6 @@ inside_build_program() {
     fi
     "$qt_prefix/bin/qt-cmake" -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
         -DBUILD_TESTING=OFF -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-        -DQUINDELO_ASYNCIFY_RECORD="$([ "${1:-}" = record ] && echo ON || echo OFF)" \
         "${host_qt[@]}" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log" >&2; exit 1; }
     local targets=(quindelo_page)
     [ "${1:-}" = floor ] && targets+=(quindelo-floor)

@@ -200,7 +200,7 @@ void TForm1::BitBtnAbbrechenClick() {
 
 void TForm1::BitBtnInformationClick() {
     events_.errorReport().guard([&] {
-        boxes_.showMessage(MessageKind::Information, kInformationCaption, kInformationText);
+        events_.boxes().show(MessageKind::Information, kInformationCaption, kInformationText);
     });
 }
 

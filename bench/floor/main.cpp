@@ -2,8 +2,8 @@
 // bench/measure.py can say how much Quindelo costs above it. A fixed window with one
 // focused line edit, one label showing the local time once a second, and a close button
 // on Alt+S. Same style as Quindelo so that the style's cost is in both figures. As a web
-// page (bench/webpage.py) it also opens one modal box, on Alt+I, as Quindelo's boxes wait
-// in a loop of their own there and that costs the page.
+// page (bench/webpage.py) it also opens one modal box, on Alt+I, without a loop of its own,
+// as Quindelo's boxes do.
 
 #include <QApplication>
 #include <QLabel>
@@ -45,8 +45,11 @@ int main(int argc, char* argv[]) {
     auto* information = new QPushButton(QStringLiteral("&Information"), &window);
     layout->addWidget(information);
     QObject::connect(information, &QPushButton::clicked, &window, [&window] {
-        QMessageBox::information(&window, QStringLiteral("Informationen"),
-                                 QStringLiteral("quindelo-floor"));
+        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Informationen"),
+                                    QStringLiteral("quindelo-floor"), QMessageBox::Ok, &window);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::ApplicationModal);
+        box->show();
     });
 #endif
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clock/boxcontinuations.h"
 #include "clock/defaulterrorreport.h"
 #include "clock/messageboxes.h"
 #include "clock/programmablepanel.h"
@@ -18,6 +19,11 @@ using testing::FakeFace;
 using testing::notAnInteger;
 using testing::notAnIntegerBox;
 using testing::ShownMessage;
+
+// For a report outside a board: nothing follows its boxes.
+void runStep(const BoxContinuations::Step& step) {
+    step();
+}
 
 TEST(DefaultErrorReport, AppendsFullStopOnlyAfterBytesThatSortAfterIt) {
     const struct {
@@ -64,7 +70,8 @@ TEST(DefaultErrorReport, ShowsErrorBoxCaptionedWithApplicationTitle) {
     };
     for (const auto& c : kCases) {
         FakeFace boxes;
-        DefaultErrorReport report(boxes, c.title);
+        BoxContinuations continuations(boxes, runStep);
+        DefaultErrorReport report(continuations, c.title);
         report.guard([&] { throw std::runtime_error(c.message); });
         EXPECT_EQ(boxes.messages, std::vector<ShownMessage>{c.want});
     }
@@ -89,7 +96,8 @@ TEST(DefaultErrorReport, ConversionMessageKeepsTextWithNulBytes) {
 
 TEST(DefaultErrorReport, GuardShowsNothingWhenHandlerReturns) {
     FakeFace boxes;
-    DefaultErrorReport report(boxes, "Quindelo");
+    BoxContinuations continuations(boxes, runStep);
+    DefaultErrorReport report(continuations, "Quindelo");
     int runs = 0;
     report.guard([&] { ++runs; });
     EXPECT_EQ(runs, 1);
@@ -98,7 +106,8 @@ TEST(DefaultErrorReport, GuardShowsNothingWhenHandlerReturns) {
 
 TEST(DefaultErrorReport, ReportsAnErrorOfAnyType) {
     FakeFace boxes;
-    DefaultErrorReport report(boxes, "Quindelo");
+    BoxContinuations continuations(boxes, runStep);
+    DefaultErrorReport report(continuations, "Quindelo");
     report.guard([] { throw 42; });
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].kind, MessageKind::Error);
@@ -108,14 +117,16 @@ TEST(DefaultErrorReport, ReportsAnErrorOfAnyType) {
 TEST(DefaultErrorReport, ABoxThatFailsStopsNothing) {
     class FailingBoxes : public MessageBoxes {
     public:
-        void showMessage(MessageKind, std::string_view, std::string_view) override {
+        void showMessage(MessageKind, std::string_view, std::string_view,
+                         std::function<void()>) override {
             ++shown;
             throw std::runtime_error("no box");
         }
         int shown = 0;
     };
     FailingBoxes boxes;
-    DefaultErrorReport report(boxes, "Quindelo");
+    BoxContinuations continuations(boxes, runStep);
+    DefaultErrorReport report(continuations, "Quindelo");
     report.guard([] { throw std::runtime_error("x"); });
     EXPECT_EQ(boxes.shown, 1);
 }
@@ -135,7 +146,7 @@ TEST(DefaultErrorReport, CodeThatCausedTheEventCarriesOn) {
         Board board;
         board.face.setText(c.field, c.typed);  // returns normally
         board.face.setText("EdtMinProg" == c.field ? "EdtSekProg" : "EdtMinProg", "07");
-        ProgrammablePanel panel(board.face, board.face);  // unguarded
+        ProgrammablePanel panel(board.face, board.events.boxes());  // unguarded
         EXPECT_NO_THROW(panel.EditExit(c.field)) << c.field;
         EXPECT_EQ(board.face.text(c.field), c.padded);
         board.events.EditExit(c.field);  // nothing more to pad
@@ -154,7 +165,7 @@ TEST(DefaultErrorReport, CodeThatCausedTheEventCarriesOn) {
 // A handler's later writes still run after one of its writes failed inside.
 TEST(DefaultErrorReport, LaterWritesOfTheSameHandlerStillRun) {
     Board board;
-    DefaultErrorReport outer(board.face, "Außen");
+    DefaultErrorReport outer(board.events.boxes(), "Außen");
     outer.guard([&] {
         board.face.setText("EdtStdProg", "7q");
         board.face.setText("EdtMinProg", "42");

@@ -1,5 +1,6 @@
 #include "fakeface.h"
 
+#include <iterator>
 #include <stdexcept>
 
 #include "clock/elementname.h"
@@ -64,12 +65,30 @@ void FakeFace::setFill(std::string_view name, Colour colour) {
     log.push_back(std::string(name) + (isLit(colour) ? ":on" : ":off"));
 }
 
-void FakeFace::showMessage(MessageKind kind, std::string_view caption, std::string_view text) {
+void FakeFace::showMessage(MessageKind kind, std::string_view caption, std::string_view text,
+                           std::function<void()> closed) {
     messages.push_back({kind, std::string(caption), std::string(text)});
     log.push_back("box:" + std::string(caption) + ":" + std::string(text));
+    open_.push_back(std::move(closed));
     if (whileBoxOpen) {
         whileBoxOpen();
     }
+    if (closing == Closing::AtOnce) {
+        closeBox();
+    }
+}
+
+bool FakeFace::closeBox(bool oldest) {
+    if (open_.empty()) {
+        return false;
+    }
+    const auto it = oldest ? open_.begin() : std::prev(open_.end());
+    const std::function<void()> closed = std::move(*it);
+    open_.erase(it);
+    if (closed) {
+        closed();
+    }
+    return true;
 }
 
 int FakeFace::row(std::string_view unit, std::string_view panel) const {

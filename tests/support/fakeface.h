@@ -37,13 +37,24 @@ public:
     std::string text(std::string_view field) const override;
     Colour fill(std::string_view led) const override;
     void setFill(std::string_view led, Colour colour) override;
-    void showMessage(MessageKind kind, std::string_view caption, std::string_view text) override;
+    void showMessage(MessageKind kind, std::string_view caption, std::string_view text,
+                     std::function<void()> closed) override;
 
     // The sum of the lit LEDs' weights in one row.
     int row(std::string_view unit, std::string_view panel) const;
 
     // Runs each time a message box is open, before the user closes it.
     std::function<void()> whileBoxOpen;
+
+    // How the user answers a box: at once, as it opens, or only when a test
+    // calls closeBox(), so that it can look at the face while boxes are open.
+    enum class Closing { AtOnce, OnDemand };
+    Closing closing = Closing::AtOnce;
+    // Boxes left open by OnDemand, oldest first.
+    std::size_t openBoxes() const { return open_.size(); }
+    // Closes the newest open box, or with oldest the oldest, and runs what
+    // follows it; false when none is open.
+    bool closeBox(bool oldest = false);
 
     // Everything written, in order: "EdtStdProg=24" for a text that changed,
     // "ShpStd16Prog:on" / ":off" for every fill write, "box:<caption>:<text>".
@@ -59,6 +70,7 @@ private:
 
     std::map<std::string, std::string, std::less<>> fields_;
     std::map<std::string, Colour, std::less<>> leds_;
+    std::vector<std::function<void()>> open_;  // what each box runs as it closes
 };
 
 // A face, a clock and the events wired together, as the window wires them,

@@ -488,7 +488,7 @@ void AccessibilityTest::fieldInsertTextWithinTheLimit() {
     QFETCH(QString, inserted);
     QFETCH(QString, after);
     TForm1& form = *fixture_->form;
-    form.setText("EdtMinProg", before.toStdString());
+    fixture_->write("EdtMinProg", before.toStdString());
     if (selected) {
         form.EdtMinProg->selectAll();
     }

@@ -25,17 +25,34 @@ QStringList BoxCloser::summaries() const {
     return lines;
 }
 
+int BoxCloser::openBoxes() {
+    int open = 0;
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        open += qobject_cast<const QMessageBox*>(widget) != nullptr && widget->isVisible();
+    }
+    return open;
+}
+
+bool BoxCloser::settle() {
+    return QTest::qWaitFor([this] { return handling_ == 0 && openBoxes() == 0; },
+                           kPatienceMs + 1000);
+}
+
 bool BoxCloser::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show) {
         if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+            ++handling_;
             const QPointer<QMessageBox> guarded(box);
             QWidget* before = QApplication::activeWindow();
             const QPointer<QWidget> previous(before != nullptr && before != box ? before
                                              : box->parentWidget() != nullptr
                                                  ? box->parentWidget()->window()
                                                  : nullptr);
-            // By the time this runs, the box's own event loop is running.
-            QTimer::singleShot(0, this, [this, guarded, previous] { handle(guarded, previous); });
+            // Once the box is up and the input that opened it has returned.
+            QTimer::singleShot(0, this, [this, guarded, previous] {
+                handle(guarded, previous);
+                --handling_;
+            });
             QTimer::singleShot(kPatienceMs, this, [guarded] {
                 if (guarded && guarded->isVisible()) {
                     QTest::qFail("a message box stayed open", __FILE__, __LINE__);
@@ -75,6 +92,12 @@ void BoxCloser::handle(const QPointer<QMessageBox>& box, const QPointer<QWidget>
 
     if (whileOpen) {
         whileOpen(*box);
+    }
+    // A user can answer only the box on top: one opened over this one is
+    // closed first, as its own handler does once it has run.
+    if (!QTest::qWaitFor([&] { return !box || QApplication::activeModalWidget() == box; },
+                         kPatienceMs)) {
+        QTest::qFail("a message box stayed under another", __FILE__, __LINE__);
     }
     if (box) {
         close(*box);

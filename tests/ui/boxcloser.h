@@ -38,12 +38,23 @@ public:
     // A box still open this long after it appeared fails the test and is closed.
     static constexpr int kPatienceMs = 5000;
 
+    // Boxes open in the application, closed ones not yet deleted aside.
+    static int openBoxes();
+
+    // Lets the event loop run until every box that opened has been recorded
+    // and closed, and what follows each box has run: what a user does between
+    // one input and the next. The boxes open without waiting for the user, so
+    // an input returns while its box is still open. False after kPatienceMs.
+    [[nodiscard]] bool settle();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void handle(const QPointer<QMessageBox>& box, const QPointer<QWidget>& previous);
     void close(QMessageBox& box);
+
+    int handling_ = 0;  // boxes shown and not yet handled to the end
 };
 
 }  // namespace quindelo::testing

@@ -197,6 +197,7 @@ void DigitFieldTest::middleClickPastesLikeCtrlV() {
     // At the right edge, so the text goes in after what is there.
     QTest::mouseClick(target, Qt::MiddleButton, {},
                       QPoint(target->width() - 2, target->height() / 2));
+    fixture_->settle();
     QCOMPARE(target->text(), expected);
     QCOMPARE(fixture_->boxes.summaries(), boxes);
 }
@@ -244,6 +245,7 @@ void DigitFieldTest::chooseFromContextMenu(DigitField* target, const QString& en
     QVERIFY2(chosen != nullptr, qPrintable(entry));
     QVERIFY2(chosen->isEnabled(), qPrintable(entry));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    fixture_->settle();
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
 }
 
@@ -341,7 +343,7 @@ void DigitFieldTest::programWritesAreNotCut() {
     QFETCH(QString, text);
     QFETCH(int, row);
 
-    fixture_->form->setText(name.toStdString(), text.toStdString());
+    fixture_->write(name.toStdString(), text.toStdString());
     QCOMPARE(field(name)->text(), text);
     QCOMPARE(fixture_->row(name.mid(3, 3).toStdString(), name.mid(6).toStdString()), row);
     QCOMPARE(fixture_->boxes.summaries(), QStringList());
@@ -353,7 +355,7 @@ void DigitFieldTest::programWritesAreNotCut() {
 
 void DigitFieldTest::typingStaysLimitedAfterALongerProgramWrite() {
     DigitField* target = fixture_->form->EdtMinProg;
-    fixture_->form->setText("EdtMinProg", "  7");
+    fixture_->write("EdtMinProg", "  7");
     fixture_->click(target);
     fixture_->key(Qt::Key_End);
     fixture_->type(QStringLiteral("1"));
@@ -373,7 +375,11 @@ void DigitFieldTest::changeEventRunsInsideTheProgramsWrite() {
     form.setText("EdtMinProg", "7");
     QCOMPARE(fixture_->row("Min"), 7);
 
+    // The box opens inside the write; the refused value stays until it closes.
     form.setText("EdtStdProg", "75");
+    QCOMPARE(BoxCloser::openBoxes(), 1);
+    QCOMPARE(form.EdtStdProg->text(), QStringLiteral("75"));
+    fixture_->settle();
     QCOMPARE(fixture_->boxes.summaries(), QStringList{errorBox("Fehler", kHoursMessage)});
     QCOMPARE(form.EdtStdProg->text(), QStringLiteral("00"));
     QCOMPARE(fixture_->row("Std"), 0);
@@ -390,11 +396,11 @@ void DigitFieldTest::sameTextRaisesNoChangeEvent() {
     QFETCH(QString, how);
     TForm1& form = *fixture_->form;
     // An unparsable text makes every run of the change event show a box.
-    form.setText("EdtSekProg", "ab");
+    fixture_->write("EdtSekProg", "ab");
     QCOMPARE(fixture_->boxes.summaries(), QStringList{notAnIntegerBox("ab")});
 
     if (how == QLatin1String("write")) {
-        form.setText("EdtSekProg", "ab");
+        fixture_->write("EdtSekProg", "ab");
     } else {
         fixture_->click(form.EdtSekProg);
         fixture_->key(Qt::Key_Home);
@@ -463,7 +469,7 @@ void DigitFieldTest::systemTimeFieldsLookLikeEditableOnes() {
     TForm1& form = *fixture_->form;
     // A tick in between writes the same seconds.
     fixture_->clock.time.seconds = text.toInt();
-    form.setText("EdtSekProg", text.toStdString());
+    fixture_->write("EdtSekProg", text.toStdString());
     form.setText("EdtSekAkt", text.toStdString());
     // Neither field shows a text cursor.
     fixture_->click(form.EdtStdAkt);

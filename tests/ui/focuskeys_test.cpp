@@ -230,6 +230,7 @@ void FocusKeysTest::leavingAFieldRunsEditExit() {
         QCOMPARE(fixture_->form->EdtMinProg->text(), QStringLiteral("07"));
         QCOMPARE(pressedButtons(), QStringList());
         QTest::mouseRelease(widget(target), Qt::LeftButton);
+        fixture_->settle();
     }
     QCOMPARE(FormFixture::focusName(), focusAfter);
     const QString expected = how.startsWith(QLatin1String("press")) ? "00" : "07";

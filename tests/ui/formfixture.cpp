@@ -36,10 +36,14 @@ bool FormFixture::show() {
 
 void FormFixture::key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
+    settle();
 }
 
 void FormFixture::type(const QString& text) {
-    QTest::keyClicks(nullptr, text);
+    for (const QChar c : text) {
+        QTest::keyClicks(nullptr, QString(c));
+        settle();
+    }
 }
 
 void FormFixture::paste(const QString& text) {
@@ -49,6 +53,18 @@ void FormFixture::paste(const QString& text) {
 
 void FormFixture::click(QWidget* widget, Qt::MouseButton button) {
     QTest::mouseClick(widget, button);
+    settle();
+}
+
+void FormFixture::write(std::string_view field, std::string_view text) {
+    form->setText(field, text);
+    settle();
+}
+
+void FormFixture::settle() {
+    if (!boxes.settle()) {
+        QTest::qFail("a message box was not closed", __FILE__, __LINE__);
+    }
 }
 
 void FormFixture::empty(QWidget* field) {

@@ -1,6 +1,7 @@
 // One main window per test: built on a settable clock, shown, active, with
 // every message box watched. The helpers send real key and mouse events,
-// each to wherever the window system would deliver it.
+// each to wherever the window system would deliver it, and after each one
+// wait, as a user would, until every box it opened has been closed.
 #pragma once
 
 #include <QString>
@@ -33,7 +34,8 @@ public:
     // Shows the window and waits until it is active, with the focus inside.
     [[nodiscard]] bool show();
 
-    // To the focus window, as a keyboard would.
+    // To the focus window, as a keyboard would; type() one character at a
+    // time, the boxes of each closed before the next.
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void type(const QString& text);
     // Puts text on the clipboard and presses Ctrl+V.
@@ -43,6 +45,13 @@ public:
 
     // Clicks into the field and deletes its text, with the keyboard.
     void empty(QWidget* field);
+
+    // The program's own write, and then the boxes it opened closed.
+    void write(std::string_view field, std::string_view text);
+
+    // Waits until every box is closed and what follows it has run; a box
+    // that stays fails the test.
+    void settle();
 
     // The sum of the weights of the lit LEDs in one row.
     int row(std::string_view unit, std::string_view panel = "Prog") const;

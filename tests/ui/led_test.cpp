@@ -1,7 +1,9 @@
 // The LEDs: how one is drawn, which presses reach ShapeMouseDown, and that a
 // fill write repaints only when the colour really changes.
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <memory>
 
@@ -147,14 +149,23 @@ void LedTest::eachPressOfADoubleClickCounts() {
     }
     QCOMPARE(form.EdtMinProg->text(), QStringLiteral("56"));
 
-    // The first press makes 60, refused and darkened; the second lights 4 alone.
-    QTest::mouseDClick(led("ShpMin4Prog"), Qt::LeftButton);
+    // The first press makes 60, refused and darkened once its box is closed.
+    // A second press reaches the window only after that (the box blocks it;
+    // QTest's double-click would hand it past the box), and lights 4 alone.
+    fixture_->click(led("ShpMin4Prog"));
+    const QPoint centre = led("ShpMin4Prog")->rect().center();
+    QMouseEvent secondPress(QEvent::MouseButtonDblClick, centre,
+                            led("ShpMin4Prog")->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+    QApplication::sendEvent(led("ShpMin4Prog"), &secondPress);
+    fixture_->settle();
     QCOMPARE(fixture_->boxes.summaries(), QStringList{errorBox("Fehler", kMinutesOutOfRange)});
     QCOMPARE(form.EdtMinProg->text(), QStringLiteral("04"));
     QCOMPARE(fixture_->row("Min"), 4);
 
     // Twice on a lit LED leaves it as it was.
     QTest::mouseDClick(led("ShpMin4Prog"), Qt::RightButton);
+    fixture_->settle();
     QCOMPARE(form.EdtMinProg->text(), QStringLiteral("04"));
     QCOMPARE(fixture_->boxes.seen.size(), 1);
 }
@@ -172,10 +183,11 @@ void LedTest::disabledLedIgnoresTheMouse() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, doubleClick);
     TForm1& form = *fixture_->form;
-    form.setText("EdtStdProg", "07");
+    fixture_->write("EdtStdProg", "07");
 
     if (doubleClick) {
         QTest::mouseDClick(led("ShpStd32Prog"), button);
+        fixture_->settle();
     } else {
         fixture_->click(led("ShpStd32Prog"), button);
     }

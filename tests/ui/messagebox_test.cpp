@@ -2,6 +2,7 @@
 // it, the information text, where a box stands, what it blocks and what it
 // does not (the timer), and the default error report at each entry.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "formfixture.h"
+#include "messages.h"
 #include "ui/bitbtn.h"
 #include "ui/digitfield.h"
 #include "ui/led.h"
@@ -45,6 +47,7 @@ private slots:
     void timerTicksWhileABoxIsOpen();
     void errorReportAtEachEntry_data();
     void errorReportAtEachEntry();
+    void aSecondBoxOverAnOpenOneIsAnsweredFirst();
 
 private:
     // Opens a box of that kind with real input: "information" by Alt+I,
@@ -183,7 +186,7 @@ void MessageBoxTest::otherWindowsTakeNoInputWhileABoxIsOpen() {
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QSignalSpy otherClicks(button, &QPushButton::clicked);
     QSignalSpy resets(form.BitBtnAbbrechen, &QPushButton::clicked);
-    form.setText("EdtSekProg", "07");
+    fixture_->write("EdtSekProg", "07");
 
     bool modal = false;
     fixture_->boxes.whileOpen = [&](QMessageBox& box) {
@@ -249,7 +252,7 @@ void MessageBoxTest::errorReportAtEachEntry() {
     } else if (entry == QLatin1String("write")) {
         // A conversion fails inside a write made by the program, in a handler
         // of its own: the error goes no further than that write.
-        form.setText("EdtStdProg", "0x");
+        fixture_->write("EdtStdProg", "0x");
     } else if (entry == QLatin1String("exit")) {
         fixture_->type(QStringLiteral("x"));
         fixture_->key(Qt::Key_Tab);
@@ -267,6 +270,59 @@ void MessageBoxTest::errorReportAtEachEntry() {
     QVERIFY(form.isVisible());
     // The rejected text stays; the hours row keeps its last valid pattern.
     QCOMPARE(fixture_->row("Std"), 0);
+}
+
+namespace {
+
+// The hours and minutes fields' texts each time a box opens and each time
+// one goes, as "75:00": what the user sees behind the boxes.
+class BoxTimes : public QObject {
+public:
+    explicit BoxTimes(const TForm1& form) : form_(form) { qApp->installEventFilter(this); }
+    ~BoxTimes() override { qApp->removeEventFilter(this); }
+    QStringList opened;
+    QStringList closed;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (qobject_cast<QMessageBox*>(watched) != nullptr &&
+            (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+            (event->type() == QEvent::Show ? opened : closed)
+                << form_.EdtStdProg->text() + ":" + form_.EdtMinProg->text();
+        }
+        return false;
+    }
+
+private:
+    const TForm1& form_;
+};
+
+}  // namespace
+
+// A screen reader's insert does not wait for a box, so a second one opens
+// over the first. As with a box that waited in a loop of its own, the newer
+// box is answered first and its field set back as it goes; the first field
+// only after it, when the first box goes.
+void MessageBoxTest::aSecondBoxOverAnOpenOneIsAnsweredFirst() {
+    TForm1& form = *fixture_->form;
+    const BoxTimes times(form);
+    fixture_->boxes.whileOpen = [&](QMessageBox&) {
+        if (fixture_->boxes.seen.size() == 1) {
+            QAccessible::queryAccessibleInterface(form.EdtMinProg)
+                ->editableTextInterface()
+                ->replaceText(0, 2, QStringLiteral("61"));
+        }
+    };
+    fixture_->type(QStringLiteral("75"));
+
+    QCOMPARE(fixture_->boxes.summaries(), (QStringList{errorBox("Fehler", kHoursOutOfRange),
+                                                       errorBox("Fehler", kMinutesOutOfRange)}));
+    QCOMPARE(times.opened, (QStringList{"75:00", "75:61"}));
+    QCOMPARE(times.closed, (QStringList{"75:61", "75:00"}));
+    QCOMPARE(form.EdtStdProg->text(), QStringLiteral("00"));
+    QCOMPARE(form.EdtMinProg->text(), QStringLiteral("00"));
+    QCOMPARE(fixture_->row("Std"), 0);
+    QCOMPARE(fixture_->row("Min"), 0);
 }
 
 QUINDELO_UI_TEST_MAIN(MessageBoxTest)

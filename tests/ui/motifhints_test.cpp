@@ -232,6 +232,7 @@ void MotifHintsTest::windowsEndWithTheFixedFrameHints() {
     std::optional<MotifHints> box;
     fixture->boxes.whileOpen = [&box](QMessageBox& shown) { box = hintsOf(shown); };
     fixture->form->BitBtnInformationClick();
+    fixture->settle();
     QCOMPARE(fixture->boxes.seen.size(), 1);
     QCOMPARE(box, std::optional(MotifHints{3, 0x24, 0x1a}));
 }

@@ -140,7 +140,7 @@ void ProgrammablePanelTest::typingIntoAnEmptiedField() {
     QFETCH(QStringList, boxes);
     const std::string unit = name.mid(3, 3).toStdString();
     // A lit row first, so that emptying the field visibly darkens it.
-    fixture_->form->setText(name.toStdString(), "15");
+    fixture_->write(name.toStdString(), "15");
     QCOMPARE(fixture_->row(unit), 15);
 
     fixture_->empty(field(name));
@@ -319,8 +319,8 @@ void ProgrammablePanelTest::resetButton() {
     TForm1& form = *fixture_->form;
     fixture_->clock.time = {12, 0, 0, 0};
     form.setText("EdtStdAkt", "12");
-    form.setText("EdtStdProg", hours.toStdString());
-    form.setText("EdtSekProg", seconds.toStdString());
+    fixture_->write("EdtStdProg", hours.toStdString());
+    fixture_->write("EdtSekProg", seconds.toStdString());
     const int before = int(fixture_->boxes.seen.size());
 
     fixture_->click(form.BitBtnAbbrechen);
@@ -338,8 +338,9 @@ void ProgrammablePanelTest::resetButton() {
 void ProgrammablePanelTest::doubleClickOnTheResetButtonIsTwoClicks() {
     TForm1& form = *fixture_->form;
     QSignalSpy clicks(form.BitBtnAbbrechen, &QPushButton::clicked);
-    form.setText("EdtMinProg", "21");
+    fixture_->write("EdtMinProg", "21");
     QTest::mouseDClick(form.BitBtnAbbrechen, Qt::LeftButton);
+    fixture_->settle();
     QCOMPARE(clicks.count(), 2);
     QCOMPARE(form.EdtMinProg->text(), QStringLiteral("00"));
     QCOMPARE(fixture_->row("Min"), 0);

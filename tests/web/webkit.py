@@ -26,8 +26,7 @@ import driver  # noqa: E402 (tests/e2e, which browser puts on the path): the X s
 
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
-# Served as /console-recorder.js and put before the page's first script
-# (info: the recording build's stacks, scripts/asyncify_list.py).
+# Served as /console-recorder.js and put before the page's first script.
 RECORDER = """(() => {
   const seen = window.quindeloConsole = [];
   const text = (args) => args.map((a) => a instanceof Error ? a.stack || String(a) : String(a)).join(" ");

@@ -244,6 +244,19 @@ class Keyboard(PageCase):
         # The field keeps the rejected text and its row its last pattern.
         self.page.wait_for_row("Std", "Prog", [])
 
+    def test_a_lone_minus_is_reported_and_minus_5_refused(self):
+        page = self.page
+        page.key("-")
+        self.close_box("quindelo")
+        # The field kept "-"; with the 5 it reads -5, out of range.
+        page.key("5")
+        self.close_box("Fehler", key="Space")
+        self.rows("Prog", ([], [], []))
+        page.key("Backspace")
+        page.key("Backspace")
+        page.type("12")
+        page.wait_for_row("Std", "Prog", [8, 4])
+
     def test_tab_order_enter_and_space(self):
         page = self.page
         page.key("Tab")
@@ -294,6 +307,11 @@ class Keyboard(PageCase):
         page.key("v", ["Control"])
         self.close_box("Fehler")
         self.rows("Prog", ([], [], []))
+        # The keyboard is back in the hours field.
+        page.key("Backspace")
+        page.key("Backspace")
+        page.type("9")
+        page.wait_for_row("Std", "Prog", [8, 1])
 
     def test_a_letter_left_by_tab_is_reported_once_more(self):
         # Leaving pads it to "0x", which fails again: the box opens from
@@ -302,10 +320,10 @@ class Keyboard(PageCase):
         page.key("x")
         self.close_box("quindelo")
         page.key("Tab")
-        page.wait_for_window("quindelo")
-        # Not closed here: in Chromium, in about one run in four, this box
-        # stays, or comes back, however it is closed, by key or click (an
-        # open fault of the page, seen only on this route).
+        self.close_box("quindelo")
+        # The keyboard went on to the minutes field.
+        page.type("7")
+        page.wait_for_row("Min", "Prog", [4, 2, 1])
 
 
 class Mouse(PageCase):
@@ -347,9 +365,14 @@ class Mouse(PageCase):
         self.close_box("quindelo")
         gx, gy = browser.PANELS["Prog"]
         page.click_in_window(gx + browser.FIELD_LEFTS["Min"] + 10, gy + browser.FIELD_TOP + 11)
-        page.wait_for_window("quindelo")
-        # Not closed here, as after Tab: in Chromium, now and then, this box
-        # stays, or comes back, however it is closed (an open fault).
+        # The box opened under the pressed button: a click of its own gives
+        # it the keyboard.
+        x, y, w, h = page.wait_for_window("quindelo")["client"]
+        page.click(x + w / 2, y + 10)
+        self.close_box("quindelo")
+        # A click on the window works again.
+        page.click(*page.led_centre("Min", 8, "Prog"))
+        page.wait_for_row("Min", "Prog", [8])
 
     def test_the_information_button_opens_informationen(self):
         self.page.click_button("Information")

@@ -64,13 +64,8 @@ TEST(BoxContinuations, StepsAfterABoxWaitForItsCloseAndItsOwnContinuation) {
 
 TEST(BoxContinuations, NestedStepsResumeInnermostFirst) {
     Recorder r;
-    r.boxes.inTurn({
-        r.note("outer 1"),
-        [&r] {
-            r.boxes.inTurn({r.box("inner box"), r.note("inner 2")});
-        },
-        r.note("outer 3"),
-    });
+    const auto inner = [&r] { r.boxes.inTurn({r.box("inner box"), r.note("inner 2")}); };
+    r.boxes.inTurn({r.note("outer 1"), inner, r.note("outer 3")});
     EXPECT_EQ(r.done, (Done{"outer 1", "inner box"}));
     ASSERT_TRUE(r.face.closeBox());
     EXPECT_EQ(r.done, (Done{"outer 1", "inner box", "inner 2", "outer 3"}));

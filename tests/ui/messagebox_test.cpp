@@ -48,6 +48,7 @@ private slots:
     void errorReportAtEachEntry_data();
     void errorReportAtEachEntry();
     void aSecondBoxOverAnOpenOneIsAnsweredFirst();
+    void theFieldBehindABoxKeepsItsSelection();
 
 private:
     // Opens a box of that kind with real input: "information" by Alt+I,
@@ -323,6 +324,25 @@ void MessageBoxTest::aSecondBoxOverAnOpenOneIsAnsweredFirst() {
     QCOMPARE(form.EdtMinProg->text(), QStringLiteral("00"));
     QCOMPARE(fixture_->row("Std"), 0);
     QCOMPARE(fixture_->row("Min"), 0);
+}
+
+// Leaving a field with a letter by Tab opens the box as the next field's
+// "00" is selected; after the box a digit replaces it, also where the
+// selection went while the box was open (as in a browser, now and then).
+void MessageBoxTest::theFieldBehindABoxKeepsItsSelection() {
+    TForm1& form = *fixture_->form;
+    fixture_->type(QStringLiteral("x"));
+    fixture_->boxes.whileOpen = [&form](QMessageBox&) {
+        QCOMPARE(form.EdtMinProg->selectedText(), QStringLiteral("00"));
+        form.EdtMinProg->deselect();
+    };
+    fixture_->key(Qt::Key_Tab);
+    QCOMPARE(fixture_->boxes.summaries(),
+             (QStringList{notAnIntegerBox("x"), notAnIntegerBox("0x")}));
+    QCOMPARE(FormFixture::focusName(), QStringLiteral("EdtMinProg"));
+    fixture_->type(QStringLiteral("7"));
+    QCOMPARE(form.EdtMinProg->text(), QStringLiteral("7"));
+    QCOMPARE(fixture_->row("Min"), 7);
 }
 
 QUINDELO_UI_TEST_MAIN(MessageBoxTest)

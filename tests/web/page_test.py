@@ -651,7 +651,9 @@ class Harness(PageCase):
         self.addCleanup(shutil.rmtree, broken.folder, True)
         if hasattr(broken, "display"):
             self.addCleanup(shutil.rmtree, broken.display.dir, True)
-        left = set(descendants(os.getpid())) - before
+        # The test's own browser may start processes of its own meanwhile.
+        ours = {self.page.pid, *descendants(self.page.pid)}
+        left = set(descendants(os.getpid())) - before - ours
         self.assertEqual(left, set(), "processes left running after a failed start")
         with self.assertRaises(OSError, msg="the page's server still answers"):
             with socket.create_connection(("127.0.0.1", broken.server.port), timeout=2):

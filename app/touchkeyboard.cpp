@@ -2,6 +2,7 @@
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QInputDevice>
@@ -120,6 +121,11 @@ private:
             document["body"].call<void>("appendChild", element_);
             element_.call<void>("addEventListener", std::string("input"),
                                 val::module_property("quindeloTouchInput"));
+        }
+        // A screen reader names the element as the field it types into.
+        if (QAccessibleInterface* field = QAccessible::queryAccessibleInterface(field_.data())) {
+            element_.call<void>("setAttribute", std::string("aria-label"),
+                                field->text(QAccessible::Name).toStdString());
         }
         element_.call<void>("focus");
     }

@@ -21,9 +21,9 @@ for an empty page. The slow lines and the JavaScript heap are Chromium's
 alone: only its protocol emulates a line and tells the heap.
 """
 
+import argparse
 import collections
 import gzip
-import importlib
 import http.server
 import os
 import re
@@ -35,6 +35,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import browser  # noqa: E402
+from engines import add_engine_argument, session_class  # noqa: E402
 
 # Down rate in bits per second, and the latency, of the emulated lines.
 LINES = [("10 Mbit/s", 10_000_000), ("2 Mbit/s", 2_000_000)]
@@ -56,14 +57,24 @@ class Program:
             return any(session.led_row(unit, "Akt") for unit in ("Std", "Min", "Sek"))
         # The floor's label, under its line edit and clear of the caret:
         # anything there that differs from the first picture is the tick.
-        return self.label(session) != before
+        return self.label(session).rgb != before
 
     def label(self, session):
         if self.title == browser.TITLE:
             return None
         window = session.window_titled(self.title)
         x, y = window["client"][:2]
-        return session.screenshot((x, y + 36, 200, 24)).rgb
+        return session.screenshot((x, y + 36, 200, 24))
+
+    def first_label(self, session):
+        """The floor's label as Qt first draws it, the picture its tick is
+        told from: the window is on the page before Qt has painted into it,
+        and that first paint is no tick."""
+        if self.title == browser.TITLE:
+            return None
+        shot = session.wait_for(lambda: (lambda s: s if s.dark_pixels() else None)(self.label(session)),
+                                30, "the floor's label drawn")
+        return shot.rgb
 
 
 # --- bytes ----------------------------------------------------------------
@@ -225,13 +236,6 @@ def memory_kib(pid):
     return fields["Pss"], fields["Private_Clean"] + fields["Private_Dirty"]
 
 
-# Each engine's driver module, and how the process that shows a page is
-# known by its command line.
-ENGINES = {"chromium": ("chromium", b"--type=renderer"),
-           "firefox": ("firefox", b"-isForBrowser"),
-           "webkit": ("webkit", b"WebKitWebProcess")}
-
-
 def descendants(pid):
     children = []
     for entry in os.listdir("/proc"):
@@ -266,12 +270,12 @@ def renderer_memory(session, marker):
 
 
 def one_round(program, engine, rate=None, compressed=False):
-    module, marker = ENGINES[engine]
+    Session = session_class(engine)
+    marker = Session.PAGE_PROCESS
     CompressedHandler.encodings = set()
     base = CompressedHandler if compressed else http.server.SimpleHTTPRequestHandler
     handler = type("Handler", (base,), {"content_security_policy": program.policy})
-    session = importlib.import_module(module).Session(program.folder, "bench", handler=handler)
-    try:
+    with Session(program.folder, "bench", handler=handler) as session:
         if engine == "chromium":
             session.call("Performance.enable")
         if rate is not None:
@@ -283,7 +287,7 @@ def one_round(program, engine, rate=None, compressed=False):
         session.navigate(session.server.url)
         shown = session.wait_for(lambda: session.window_titled(program.title) is not None
                                  and time.monotonic(), 300, "the window")
-        before = program.label(session)
+        before = program.first_label(session)
         shots = []
 
         def ticked():
@@ -309,8 +313,6 @@ def one_round(program, engine, rate=None, compressed=False):
             "js_heap": heap.get("JSHeapUsedSize", 0) / 1024,
             "encodings": sorted(CompressedHandler.encodings),
         }
-    finally:
-        session.close(False)
 
 
 def print_times(program, rounds, engine):
@@ -349,19 +351,19 @@ def print_times(program, rounds, engine):
 def main():
     if not shutil.which("wasm-objdump") or not shutil.which("brotli"):
         raise SystemExit("webpage.py needs wasm-objdump and brotli: bash scripts/deps.sh web-bench")
-    args = sys.argv[1:]
-    engine = "chromium"
-    if "--engine" in args:
-        at = args.index("--engine")
-        engine = args[at + 1]
-        del args[at : at + 2]
-    folder = os.path.abspath(args[0])
-    rounds = int(args[1]) if len(args) > 1 else 3
-    programs = [Program("Quindelo", folder, browser.TITLE, "quindelo")]
-    if len(args) > 2:
-        programs.append(Program("floor", os.path.abspath(args[2]), "quindelo-floor", "quindelo-floor",
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("page", help="the page's folder (build/web)")
+    parser.add_argument("rounds", nargs="?", type=int, default=3, help="rounds on the local server")
+    parser.add_argument("floor", nargs="?", help="the floor page's folder (build/web-floor)")
+    add_engine_argument(parser)
+    args = parser.parse_args()
+    engine = args.engine
+    rounds = args.rounds
+    programs = [Program("Quindelo", os.path.abspath(args.page), browser.TITLE, "quindelo")]
+    if args.floor:
+        programs.append(Program("floor", os.path.abspath(args.floor), "quindelo-floor", "quindelo-floor",
                                 policy=None))
-    describe = importlib.import_module(ENGINES[engine][0]).Session.describe()
+    describe = session_class(engine).describe()
     summaries = []
     for program in programs:
         totals = print_bytes(program)

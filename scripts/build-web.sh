@@ -10,8 +10,11 @@
 # into a cache folder outside the repository and reused while its version and
 # options match. Root only, for the chroot.
 #
-# Usage: scripts/build-web.sh [qt|floor]
+# Usage: scripts/build-web.sh [qt|qt-ready|floor]
 #   qt: stop after Qt's build
+#   qt-ready: build nothing; succeed if Qt for WebAssembly is in the cache as
+#             this tree would build it (so that a build takes minutes, not
+#             Qt's quarter of an hour), fail if it would have to be built
 #   floor: also the floor page for bench/webpage.py, into build/web-floor, and
 #          the link and symbol maps of both into build/web-symbols
 set -euo pipefail
@@ -61,10 +64,18 @@ emsdk_stand_in() {
 # (docs/platform-notes.md).
 qt_patches=(web/qt/qtbase-"$qt_version"-*.patch)
 
+# qt_stamp [DPKG_ADMINDIR]: what Qt is built from, kept beside it in the
+# cache; the chroot's emscripten is read from its dpkg database, which from
+# outside the chroot is DPKG_ADMINDIR.
+qt_stamp() {
+    local emscripten
+    emscripten=$(dpkg-query --admindir="${1:-/var/lib/dpkg}" -W -f='${Version}' emscripten 2>/dev/null || true)
+    echo "qt6-base $qt_version; emscripten $emscripten; ${qt_options[*]}; patches $(cat "${qt_patches[@]}" | sha256sum | cut -c1-16)"
+}
+
 inside_build_qt() {
     local stamp
-    stamp="qt6-base $qt_version; emscripten $(dpkg-query -W -f='${Version}' emscripten); ${qt_options[*]}"
-    stamp+="; patches $(cat "${qt_patches[@]}" | sha256sum | cut -c1-16)"
+    stamp=$(qt_stamp)
     if [ "$(cat "$qt_prefix/quindelo-build-options" 2>/dev/null)" = "$stamp" ]; then
         echo "Qt $qt_version for WebAssembly: reusing $qt_prefix"
         return
@@ -110,6 +121,12 @@ inside_build_program() {
     [ "${1:-}" = floor ] && targets+=(quindelo-floor)
     cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
 }
+
+if [ "${1:-}" = qt-ready ]; then
+    [ -n "$(cat "$qt_prefix/quindelo-build-options" 2>/dev/null)" ] &&
+        [ "$(cat "$qt_prefix/quindelo-build-options")" = "$(qt_stamp "$(scripts/debian13-chroot.sh path)/var/lib/dpkg")" ]
+    exit
+fi
 
 if [ "${QUINDELO_WEB_INSIDE:-}" = 1 ]; then
     scripts/deps.sh web

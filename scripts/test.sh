@@ -3,7 +3,8 @@
 # program under Xvfb, the format check, the sanitizer build, the fuzzer and
 # the package, the Windows program under Wine, all but the Windows part
 # again on Debian 13 in a chroot, and the web page in Chromium, Firefox and
-# WebKitGTK (on four cores or more). Installs missing Debian packages first.
+# WebKitGTK (on four cores or more, or where Qt for WebAssembly is already
+# built). Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -36,8 +37,10 @@ scripts/test-debian13.sh
 # once into a cache folder, the other long step on a fresh machine) and tried
 # in Chromium, Firefox and WebKitGTK. From nothing on two cores it takes
 # about 17 minutes, which beside the rest of the test command (Qt for Windows
-# is built from nothing too) would not fit its time.
-if [ "$(nproc)" -ge 4 ]; then
+# is built from nothing too) would not fit its time; with Qt for WebAssembly
+# already in the cache the page itself is built in minutes, and runs on any
+# machine.
+if [ "$(nproc)" -ge 4 ] || scripts/build-web.sh qt-ready; then
     scripts/test-web.sh
 else
     echo "Skipped the web page (scripts/test-web.sh): with $(nproc) cores, building Qt for WebAssembly as well would take the test command past its time; run it by hand."

@@ -23,7 +23,7 @@
   };
   restart.addEventListener("click", () => location.reload());
 
-  if (typeof WebAssembly !== "object" || typeof window.createQuindelo !== "function") {
+  if (typeof WebAssembly !== "object") {
     say("Dieser Browser kann kein WebAssembly ausführen, daher läuft Quindelo hier nicht.", false);
     return;
   }
@@ -41,6 +41,16 @@
                : "Quindelo konnte nicht geladen werden. Versuchen Sie es später noch einmal.",
         true);
   };
+  // A script the host did not deliver leaves its name undefined; the
+  // browser has already said which request failed.
+  const missing = [
+    ["quindelo.js", typeof window.createQuindelo],
+    ["qtloader.js", typeof window.qtLoad],
+  ].filter(([, type]) => type !== "function");
+  if (missing.length > 0) {
+    failed(missing.map(([file]) => file + " did not load").join(", "));
+    return;
+  }
   qtLoad({
     // The program's title comes from its file name, as on the desktop.
     thisProgram: "quindelo",

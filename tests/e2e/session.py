@@ -140,15 +140,34 @@ class SessionFrame:
 
     # The program.
 
-    def start(self, argv, seconds=20, log="app.log", env=None, painted=True):
-        """Starts the program (or a command that runs it) on X and waits for
-        its visible main window and, unless PAINTED is off, for its face: a
+    # What a kind of session does its own way at the program's start and end.
+    START_SECONDS = 20
+    QUIT_SECONDS = 5
+
+    def launch_command(self, argv):
+        """The command that runs the program ARGV."""
+        return argv
+
+    def launch_env(self, env):
+        return dict(env or self.env, QT_QPA_PLATFORM="xcb")
+
+    def main_geometry(self):
+        """Where the main window's client area is, once it has shown."""
+        return self.geometry(self.win)
+
+    def give_keys(self, window):
+        """Gives WINDOW the keyboard, as a person would."""
+        self.focus(window)
+
+    def start(self, argv, seconds=None, log="app.log", env=None, painted=True):
+        """Starts the program (or a command that runs it) and waits for its
+        visible main window and, unless PAINTED is off, for its face: a
         window is mapped before it is first painted, and on a busy machine
         the screen shows nothing of it for a while."""
-        env = dict(env or self.env, QT_QPA_PLATFORM="xcb")
-        self.app = self.spawn(argv, log, env=env)
+        seconds = seconds or self.START_SECONDS
+        self.app = self.spawn(self.launch_command(argv), log, env=self.launch_env(env))
         self.win = self.wait_window(TITLE_RE, seconds, "the main window")
-        self.geo = self.geometry(self.win)
+        self.geo = self.main_geometry()
         if painted:
             self.wait_painted(seconds)
         return self.win
@@ -173,8 +192,12 @@ class SessionFrame:
         if not self.find_windows(TITLE_RE):
             self.fail(f"the main window is no longer visible: {after}")
 
-    def quit_alt_s(self, seconds=5):
+    def keys_to(self, window, *keys):
+        """Gives WINDOW the keyboard and presses KEYS there."""
+        self.give_keys(window)
+        self.keys(*keys)
+
+    def quit_alt_s(self, seconds=None):
         """Alt+S on the main window ends the program with exit code 0."""
-        self.focus(self.win)
-        self.keys("alt+s")
-        self.check_exit(seconds, "after Alt+S")
+        self.keys_to(self.win, "alt+s")
+        self.check_exit(seconds or self.QUIT_SECONDS, "after Alt+S")

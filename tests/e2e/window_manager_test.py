@@ -33,7 +33,7 @@ class WindowManager(unittest.TestCase):
 
             s.step("the window and a message box are centred by their outer frames")
             s.check_centred(s.win, "the main window")
-            s.activate(s.win)
+            s.ask_window_manager_to_activate(s.win)
             s.keys("alt+i")
             box = s.wait_window("^Informationen$")
             s.check_centred(box, 'the "Informationen" box')
@@ -43,7 +43,7 @@ class WindowManager(unittest.TestCase):
 
             s.step("dragging with Alt and the right mouse button does not resize it")
             # openbox's stock binding for resizing a window from anywhere inside it.
-            s.activate(s.win)
+            s.ask_window_manager_to_activate(s.win)
             x, y, w, h = s.geometry(s.win)
             start = (x + w - 20, y + h - 20)
             s.drag([start, (start[0] + 40, start[1] + 40), (start[0] + 80, start[1] + 80)], number=3, hold="Alt_L")
@@ -56,7 +56,7 @@ class WindowManager(unittest.TestCase):
                 s.step(f"closing by {close_by} ends the program with exit code 0")
                 if not s.app:
                     s.start([driver.PROGRAM])
-                s.activate(s.win)
+                s.ask_window_manager_to_activate(s.win)
                 if close_by == "the close box":
                     # The stock theme puts it last at the right end of the title bar.
                     fx, fy, fw, title = self.frame(s)

@@ -125,16 +125,24 @@ class Wine:
             run.stdout = out.read()
         return run
 
-    def start(self, argv, seconds=60, log="app.log", env=None, painted=True):
-        """Starts a command with wine (its exit code is wine's) and waits for
-        the main window and, unless PAINTED is off (a minimised window shows
-        no face), for its face."""
-        self.app = self.spawn(["wine", *argv], log, env=env)
-        self.win = self.wait_window(TITLE_RE, seconds, "the main window")
-        self.geo = self.client_geometry()
-        if painted:
-            self.wait_painted(seconds)
-        return self.win
+    # Wine's first window takes its time: a prefix's services start with it.
+    START_SECONDS = 60
+    QUIT_SECONDS = 10
+
+    def launch_command(self, argv):
+        """The command under wine (its exit code is wine's)."""
+        return ["wine", *argv]
+
+    def launch_env(self, env):
+        return env
+
+    def main_geometry(self):
+        return self.client_geometry()
+
+    def give_keys(self, window):
+        """Windows gives the keys to its active window: a click on the
+        title bar makes it that."""
+        self.click_title_bar(window)
 
     def wait_window(self, title_re, seconds=30, what=None):
         return super().wait_window(title_re, seconds, what)
@@ -154,18 +162,9 @@ class Wine:
             self.frame_top = h - WIN_H - self.frame_side
         return x + self.frame_side, y + self.frame_top, w - 2 * self.frame_side, h - self.frame_top - self.frame_side
 
-    def activate(self, window=None):
+    def click_title_bar(self, window=None):
         """A click on the window's title bar (the main window's by default)
         makes it Windows' active window, which gets the keys."""
         x, y, w, h = self.outer_geometry(window or self.win)
         self.click(x + 40, y + self.frame_top // 2 + 1)
         time.sleep(0.3)
-
-    def keys_to(self, window, *keys):
-        self.activate(window)
-        self.keys(*keys)
-
-    def quit_alt_s(self, seconds=10):
-        self.activate()
-        self.keys("alt+s")
-        self.check_exit(seconds, "after Alt+S")

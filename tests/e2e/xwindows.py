@@ -138,7 +138,11 @@ class XWindows:
         self.fail(f"could not focus window {hex(window.id)}")
 
     def focused(self):
-        return self.x.get_input_focus().focus.id if hasattr(self.x.get_input_focus().focus, "id") else 0
+        """The id of the window with the keyboard focus. Asked once: python-xlib
+        hands back None and PointerRoot as plain numbers (0 and 1), and a
+        focus read twice may have moved in between, as when a box closes."""
+        focus = self.x.get_input_focus().focus
+        return focus if isinstance(focus, int) else focus.id
 
     def wait_focus(self, window, what, seconds=5):
         for _ in deadline_loop(seconds):
@@ -159,8 +163,9 @@ class XWindows:
         self.root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
         self.x.sync()
 
-    def activate(self, window):
-        """The window manager makes the window the active one, as a taskbar asks."""
+    def ask_window_manager_to_activate(self, window):
+        """The window manager makes the window the active one, as a taskbar
+        asks (_NET_ACTIVE_WINDOW)."""
         for _ in deadline_loop(5):
             self.client_message(window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime, 0])
             if self.active_window() == window.id:

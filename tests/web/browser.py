@@ -9,13 +9,17 @@ session keeps a screenshot of the page in its folder and says where;
 WEB_KEEP=1 keeps it always.
 
 Page here holds what the tests do with the page in any engine; each
-engine's module gives it a Session with the same few primitives (navigate,
-evaluate, screenshot, click, drag, key, console, quit): chromium.py drives
-headless Chromium over the DevTools protocol, firefox.py Firefox over
-WebDriver BiDi and webkit.py WebKitGTK over WebDriver. The window's layout
-comes from tests/e2e/screen.py.
+engine's module gives it a Session with the same few primitives (launch,
+navigate, evaluate, screenshot, click, drag, key, console): chromium.py
+drives headless Chromium over the DevTools protocol, firefox.py Firefox over
+WebDriver BiDi and webkit.py WebKitGTK over WebDriver; engines.py names
+them. A session is a context manager: entering it starts the server, the
+browser and whatever else it needs, each with its end on one ExitStack, so
+that a start that fails half-way ends what it had started. The window's
+layout comes from tests/e2e/screen.py.
 """
 
+import contextlib
 import functools
 import http.server
 import io
@@ -120,7 +124,8 @@ class PageServer:
         self._server = http.server.ThreadingHTTPServer(
             ("127.0.0.1", 0), functools.partial(Handler, directory=folder)
         )
-        self.url = f"http://127.0.0.1:{self._server.server_address[1]}/"
+        self.port = self._server.server_address[1]
+        self.url = f"http://127.0.0.1:{self.port}/"
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
         self._thread.start()
 
@@ -137,20 +142,47 @@ def engine_version(command):
 
 class Page:
     """What the tests do with the page, in any engine. An engine's Session
-    calls start(), sets pid (the browser's first process), and gives
-    navigate, evaluate, screenshot, click, drag, key, console and quit."""
+    gives launch(stack), which starts its browser with each end pushed on
+    STACK and sets pid (the browser's first process), and navigate,
+    evaluate, screenshot, click, drag, key and console."""
 
     engine = None
+    # What the engine's driver cannot do, and why: a test that needs one of
+    # these is skipped before it starts (page_test.py).
+    MISSING = {}
 
-    def start(self, page_folder, name, scale, handler=None):
+    def __init__(self, page_folder, name, scale=1.0, timezone=None, handler=None):
         """HANDLER, a kind of http.server.SimpleHTTPRequestHandler, serves
         the page's files (as a host that sends them compressed, say)."""
+        self.page_folder = page_folder
         self.name = name
         self.scale = scale
-        self.folder = tempfile.mkdtemp(prefix=f"quindelo-web-{self.engine}-{name}-")
-        self.server = PageServer(page_folder, handler or http.server.SimpleHTTPRequestHandler)
+        self.timezone = timezone
+        self.handler = handler or http.server.SimpleHTTPRequestHandler
+        # Set by the test before the end: a failed test keeps its evidence.
+        self.failed = False
         self.navigated_at = None
         self.loaded_at = None
+        self.reload_expected = False
+
+    def __enter__(self):
+        with contextlib.ExitStack() as stack:
+            self.folder = tempfile.mkdtemp(prefix=f"quindelo-web-{self.engine}-{self.name}-")
+            stack.push(self._remove_folder)
+            self.server = PageServer(self.page_folder, self.handler)
+            stack.callback(self.server.close)
+            self.launch(stack)
+            # The first thing done at the end, while the browser still runs.
+            stack.callback(self._keep_evidence)
+            self._stack = stack.pop_all()
+        return self
+
+    def __exit__(self, kind, value, trace):
+        self.close(self.failed or kind is not None)
+        return False
+
+    def launch(self, stack):
+        raise NotImplementedError
 
     def viewport(self):
         """The page's width and height in CSS pixels."""
@@ -348,14 +380,32 @@ class Page:
             return None
         return path
 
-    def close(self, failed):
-        if failed:
-            shot = self.keep_screenshot()
-            with open(os.path.join(self.folder, "console.txt"), "w") as out:
+    def expect_reload(self):
+        """The page is about to load anew (its restart button): a script
+        that the reload cuts off may be asked again. Without this a reload
+        is a fault, and a script it cuts off fails."""
+        self.reload_expected = True
+
+    def _keep_evidence(self):
+        if not self.failed:
+            return
+        shot = self.keep_screenshot()
+        with open(os.path.join(self.folder, "console.txt"), "w") as out:
+            try:
                 for level, text in self.console():
                     out.write(f"{level}: {text}\n")
-            print(f"\n[{self.name}] kept {self.folder} (screenshot {shot}, console.txt)")
-        self.quit()
-        self.server.close()
-        if not failed and not os.environ.get("WEB_KEEP"):
+            except Failure as failure:
+                out.write(f"(no console: {failure})\n")
+        print(f"\n[{self.name}] kept {self.folder} (screenshot {shot}, console.txt)")
+
+    def _remove_folder(self, kind, value, trace):
+        if kind is not None:
+            print(f"\n[{self.name}] the start failed; kept {self.folder}")
+        elif not self.failed and not os.environ.get("WEB_KEEP"):
             shutil.rmtree(self.folder, ignore_errors=True)
+
+    def close(self, failed):
+        """Ends the session: what a failure keeps first, then the browser
+        and everything else it started, the last started first."""
+        self.failed = failed
+        self._stack.close()

@@ -3,14 +3,12 @@ a pipe: the page tests' Chromium driver, with the surface of browser.Page."""
 
 import base64
 import fcntl
-import json
 import os
 import shutil
 import subprocess
-import threading
-import time
 
 from browser import VIEW_H, VIEW_W, Failure, Page, decode_png, engine_version, wait_or_kill
+from channel import Channel
 
 # What a key is to the DevTools protocol: its key value, its code, its Windows key
 # code, and the text it types.
@@ -27,126 +25,115 @@ KEYS = {
 MODIFIER_BITS = {"Alt": 1, "Control": 2, "Shift": 8}
 
 
-class Chromium:
-    """A headless Chromium with the DevTools protocol on a pipe."""
+class DevToolsPipe(Channel):
+    """The DevTools protocol on Chromium's pipe: messages ended by a NUL."""
 
-    def __init__(self, folder):
-        binary = shutil.which("chromium")
-        if binary is None:
-            raise Failure("chromium is not installed")
-        to_browser_r, self._to_browser = os.pipe()
-        self._from_browser, from_browser_w = os.pipe()
-        # Chromium reads the protocol from fd 3 and writes it to fd 4; the
-        # ends are moved out of the way first so the redirections cannot
-        # overwrite one another.
-        high_r = fcntl.fcntl(to_browser_r, fcntl.F_DUPFD, 5)
-        high_w = fcntl.fcntl(from_browser_w, fcntl.F_DUPFD, 5)
-        os.close(to_browser_r)
-        os.close(from_browser_w)
-        flags = [
-            "--headless",
-            "--disable-gpu",
-            "--no-first-run",
-            "--disable-background-networking",
-            "--disable-component-update",
-            "--disable-sync",
-            f"--user-data-dir={folder}/profile",
-            "--remote-debugging-pipe",
-            f"--window-size={VIEW_W},{VIEW_H}",
-        ]
-        # The sandbox refuses to run as root.
-        if os.geteuid() == 0:
-            flags.append("--no-sandbox")
-        self._log = open(os.path.join(folder, "chromium.log"), "wb")
-        self.process = subprocess.Popen(
+    def __init__(self, read_fd, write_fd):
+        super().__init__()
+        self._read_fd, self._write_fd = read_fd, write_fd
+        self._buffer = b""
+
+    def _receive(self):
+        while True:
+            chunk = os.read(self._read_fd, 65536)
+            if not chunk:
+                return []
+            self._buffer += chunk
+            *messages, self._buffer = self._buffer.split(b"\0")
+            if messages:
+                return messages
+
+    def _transmit(self, text):
+        os.write(self._write_fd, text.encode() + b"\0")
+
+    @staticmethod
+    def is_event(message):
+        return "id" not in message
+
+    @staticmethod
+    def error_of(reply):
+        return reply.get("error")
+
+
+def start_chromium(folder, stack):
+    """A headless Chromium with the DevTools protocol on a pipe, ended by
+    STACK: its process and its channel."""
+    binary = shutil.which("chromium")
+    if binary is None:
+        raise Failure("chromium is not installed")
+    to_browser_r, to_browser_w = os.pipe()
+    stack.callback(os.close, to_browser_w)
+    from_browser_r, from_browser_w = os.pipe()
+    stack.callback(os.close, from_browser_r)
+    # Chromium reads the protocol from fd 3 and writes it to fd 4; the ends
+    # are moved out of the way first so the redirections cannot overwrite
+    # one another. Ours are closed once Chromium has them.
+    high_r = fcntl.fcntl(to_browser_r, fcntl.F_DUPFD, 5)
+    high_w = fcntl.fcntl(from_browser_w, fcntl.F_DUPFD, 5)
+    for fd in (to_browser_r, from_browser_w):
+        os.close(fd)
+    channel = DevToolsPipe(from_browser_r, to_browser_w)
+    # Joined once the browser has ended, which ends the reading.
+    stack.callback(channel.join)
+    flags = [
+        "--headless",
+        "--disable-gpu",
+        "--no-first-run",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+        f"--user-data-dir={folder}/profile",
+        "--remote-debugging-pipe",
+        f"--window-size={VIEW_W},{VIEW_H}",
+    ]
+    # The sandbox refuses to run as root.
+    if os.geteuid() == 0:
+        flags.append("--no-sandbox")
+    log = stack.enter_context(open(os.path.join(folder, "chromium.log"), "wb"))
+    try:
+        process = subprocess.Popen(
             ["bash", "-c", f'exec "$0" "$@" 3<&{high_r} 4>&{high_w}', binary, *flags, "about:blank"],
-            pass_fds=(high_r, high_w),
-            stdin=subprocess.DEVNULL,
-            stdout=self._log,
-            stderr=subprocess.STDOUT,
-        )
+            pass_fds=(high_r, high_w), stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+    finally:
         os.close(high_r)
         os.close(high_w)
-        self._next_id = 0
-        self._replies = {}
-        self.events = []
-        self._cond = threading.Condition()
-        self._reader = threading.Thread(target=self._read, daemon=True)
-        self._reader.start()
 
-    def _read(self):
-        buffer = b""
-        while True:
-            chunk = os.read(self._from_browser, 65536)
-            if not chunk:
-                break
-            buffer += chunk
-            *messages, buffer = buffer.split(b"\0")
-            with self._cond:
-                for raw in messages:
-                    message = json.loads(raw)
-                    if "id" in message:
-                        self._replies[message["id"]] = message
-                    else:
-                        self.events.append((time.monotonic(), message))
-                self._cond.notify_all()
-        with self._cond:
-            self._closed = True
-            self._cond.notify_all()
-
-    def send(self, method, params=None, session=None, timeout=60):
-        with self._cond:
-            self._next_id += 1
-            ident = self._next_id
-        message = {"id": ident, "method": method, "params": params or {}}
-        if session is not None:
-            message["sessionId"] = session
-        os.write(self._to_browser, json.dumps(message).encode() + b"\0")
-        end = time.monotonic() + timeout
-        with self._cond:
-            while ident not in self._replies:
-                left = end - time.monotonic()
-                if left <= 0 or getattr(self, "_closed", False):
-                    raise Failure(f"no answer to {method} within {timeout} s")
-                self._cond.wait(left)
-            reply = self._replies.pop(ident)
-        if "error" in reply:
-            raise Failure(f"{method}: {reply['error']}")
-        return reply["result"]
-
-    def close(self):
+    def end():
         try:
-            self.send("Browser.close", timeout=10)
+            channel.send("Browser.close", timeout=10)
         except Failure:
             pass
-        wait_or_kill(self.process)
-        os.close(self._to_browser)
-        self._reader.join(timeout=5)
-        os.close(self._from_browser)
-        self._log.close()
+        wait_or_kill(process)
+
+    stack.callback(end)
+    channel.start()
+    return process, channel
+
 
 class Session(Page):
-    """One page in one fresh headless Chromium: open(), drive it, close()."""
+    """One page in one fresh headless Chromium."""
 
     engine = "chromium"
+    # How the process that shows the page is known by its command line.
+    PAGE_PROCESS = b"--type=renderer"
+    MISSING = {}
 
-    def __init__(self, page_folder, name, scale=1.0, timezone=None, handler=None):
-        self.start(page_folder, name, scale, handler)
-        self.browser = Chromium(self.folder)
-        self.pid = self.browser.process.pid
+    def launch(self, stack):
+        process, self.browser = start_chromium(self.folder, stack)
+        self.pid = process.pid
         target = self.browser.send("Target.createTarget", {"url": "about:blank"})
         self.target = target["targetId"]
         self.page = self.browser.send(
             "Target.attachToTarget", {"targetId": self.target, "flatten": True}
         )["sessionId"]
-        for domain in ("Page", "Runtime", "Log", "Network", "Accessibility"):
+        for domain in ("Page", "Runtime", "Log", "Network", "Accessibility", "Inspector"):
             self.call(f"{domain}.enable")
         self.call(
             "Emulation.setDeviceMetricsOverride",
-            {"width": VIEW_W, "height": VIEW_H, "deviceScaleFactor": scale, "mobile": False},
+            {"width": VIEW_W, "height": VIEW_H, "deviceScaleFactor": self.scale, "mobile": False},
         )
-        if timezone:
-            self.call("Emulation.setTimezoneOverride", {"timezoneId": timezone})
+        if self.timezone:
+            self.call("Emulation.setTimezoneOverride", {"timezoneId": self.timezone})
 
     @staticmethod
     def describe():
@@ -154,7 +141,7 @@ class Session(Page):
         return engine_version(["chromium", "--version"])
 
     def call(self, method, params=None, timeout=60):
-        return self.browser.send(method, params, session=self.page, timeout=timeout)
+        return self.browser.send(method, params, timeout=timeout, sessionId=self.page)
 
     def evaluate(self, expression, gesture=False):
         """The value of a JavaScript expression in the page."""
@@ -189,6 +176,17 @@ class Session(Page):
                 entry[prop["name"]] = str(value).lower() if isinstance(value, bool) else str(value)
             nodes.append(entry)
         return nodes
+
+    def find_accessible(self, role, name=None):
+        """The names of the tree's nodes of ROLE (and NAME)."""
+        return [n["name"] for n in self.accessibility_tree()
+                if n["role"] == role and (name is None or n["name"] == name)]
+
+    def focused_accessible(self):
+        """The role and name of the node that has the focus."""
+        focused = [(n["role"], n["name"]) for n in self.accessibility_tree()
+                   if n.get("focused") == "true"]
+        return focused[-1] if focused else None
 
     def emulate_touch(self):
         """Makes the page a tablet's: a touch screen, a mobile viewport."""
@@ -297,7 +295,7 @@ class Session(Page):
             elif method == "Log.entryAdded":
                 entry = params["entry"]
                 out.append((entry["level"], entry["text"]))
+            elif method == "Inspector.targetCrashed":
+                # A page that crashed says nothing more: that is its error.
+                out.append(("error", "the page crashed"))
         return out
-
-    def quit(self):
-        self.browser.close()

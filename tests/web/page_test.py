@@ -4,20 +4,32 @@ cases in every engine, each over its own driver.
 Usage: page_test.py PAGE_FOLDER [--engine chromium|firefox|webkit] [unittest arguments]
 """
 
-import importlib
+import argparse
 import os
+import shutil
+import signal
+import socket
 import sys
 import time
 import unittest
 
 import browser
 from browser import TITLE, WIN_H, WIN_W, Failure
+from engines import ENGINES, add_engine_argument, session_class  # noqa: F401 (ENGINES for other scripts)
 
 PAGE = None
-# The engine's driver module: chromium, firefox or webkit.
-ENGINES = {"chromium": "chromium", "firefox": "firefox", "webkit": "webkit"}
 ENGINE = "chromium"
 Session = None
+
+
+def needs(*features):
+    """Marks a test as needing these features of the driver (the keys of a
+    Session's MISSING); where one is missing the test is skipped before its
+    browser starts."""
+    def mark(test):
+        test.required = features
+        return test
+    return mark
 
 
 class PageCase(unittest.TestCase):
@@ -26,42 +38,51 @@ class PageCase(unittest.TestCase):
 
     scale = 1.0
     timezone = None
+    # What every test of the class needs of the driver; @needs adds to it.
+    required = ()
+
+    def run(self, result=None):
+        # Kept to tell, at the end, whether this test failed: a failed one
+        # keeps its screenshot and console, a skipped one does not.
+        self.result = result
+        return super().run(result)
+
+    def failed(self):
+        result = getattr(self, "result", None)
+        return result is not None and any(test is self for test, _ in result.failures + result.errors)
 
     def setUp(self):
-        self.page = Session(PAGE, self.id().rsplit(".", 1)[-1], scale=self.scale,
-                            timezone=self.timezone)
+        method = getattr(self, self.id().rsplit(".", 1)[-1])
+        for feature in (*self.required, *getattr(method, "required", ())):
+            if feature in Session.MISSING:
+                self.skipTest(f"{ENGINE}: {Session.MISSING[feature]}")
+        self.page = self.session()
         self.fetches_allowed = False
-        self.starting(self.page.open)
+        self.prepare()
+        self.start()
 
-    def starting(self, start):
-        """prepare(), then start; a setUp that fails or skips leaves no browser
-        behind, as tearDown does not run after it."""
-        try:
-            self.prepare()
-            start()
-        except BaseException:
-            self.page.close(False)
-            raise
+    def session(self, kind=None):
+        """A session entered for this test: ended after it, keeping what a
+        failure leaves when the test failed; one whose start fails ends at
+        once what it had started."""
+        page = self.enterContext((kind or Session)(
+            PAGE, self.id().rsplit(".", 1)[-1], scale=self.scale, timezone=self.timezone))
+        # Run before the session's end, as cleanups run last added first.
+        self.addCleanup(lambda: setattr(page, "failed", self.failed()))
+        return page
 
     def prepare(self):
         pass
 
+    def start(self):
+        self.page.open()
+
     def tearDown(self):
-        failed = False
-        try:
-            errors = self.page.errors()
-            self.assertEqual(errors, [], "the page's console has errors")
-            if not self.fetches_allowed:
-                self.assertEqual(self.page.requests_after(self.page.loaded_at), [],
-                                 "the page fetched files after it was up")
-        except AssertionError:
-            failed = True
-            raise
-        finally:
-            outcome = getattr(self, "_outcome", None)
-            if outcome is not None and not getattr(outcome, "success", True):
-                failed = True
-            self.page.close(failed)
+        errors = self.page.errors()
+        self.assertEqual(errors, [], "the page's console has errors")
+        if not self.fetches_allowed:
+            self.assertEqual(self.page.requests_after(self.page.loaded_at), [],
+                             "the page fetched files after it was up")
 
     def rows(self, panel, expected, timeout=15):
         for unit, weights in zip(("Std", "Min", "Sek"), expected):
@@ -237,12 +258,14 @@ class Keyboard(PageCase):
         page.wait_for_row("Std", "Prog", [8, 1])
 
     def test_a_letter_is_reported_under_the_programs_title(self):
+        self.page.type("1")
+        self.page.wait_for_row("Std", "Prog", [1])
         self.page.key("x")
         # The title rule leaves the first letter of the program's name as it
         # is, as for the desktop's program file quindelo.
         self.close_box("quindelo")
         # The field keeps the rejected text and its row its last pattern.
-        self.page.wait_for_row("Std", "Prog", [])
+        self.page.wait_for_row("Std", "Prog", [1])
 
     def test_a_lone_minus_is_reported_and_minus_5_refused(self):
         page = self.page
@@ -257,6 +280,7 @@ class Keyboard(PageCase):
         page.type("12")
         page.wait_for_row("Std", "Prog", [8, 4])
 
+    @needs("shift_tab")
     def test_tab_order_enter_and_space(self):
         page = self.page
         page.key("Tab")
@@ -291,6 +315,7 @@ class Keyboard(PageCase):
         page.type("3")
         page.wait_for_row("Std", "Prog", [2, 1])
 
+    @needs("clipboard")
     def test_pasting_two_characters(self):
         page = self.page
         page.allow_clipboard()
@@ -300,6 +325,7 @@ class Keyboard(PageCase):
         page.key("v", ["Control"])
         page.wait_for_row("Sek", "Prog", [8, 2])
 
+    @needs("clipboard")
     def test_pasting_an_hour_out_of_range_shows_fehler(self):
         page = self.page
         page.allow_clipboard()
@@ -333,6 +359,7 @@ class Mouse(PageCase):
         return self.page.screenshot(
             (x0 + gx + browser.FIELD_LEFTS[unit], y0 + gy + browser.FIELD_TOP, 20, 23)).rgb
 
+    @needs("shift_tab")
     def test_an_led_click_shows_its_digits_and_leaves_the_focus(self):
         page = self.page
         zeros = self.field_image("Min")
@@ -379,16 +406,21 @@ class Mouse(PageCase):
         self.close_box("Informationen", key="Space")
 
 
+UNIT_WORDS = {"Std": "Stunden", "Min": "Minuten", "Sek": "Sekunden"}
+PANEL_TITLES = {"Prog": "Frei Programmierbar", "Akt": "Aktuelle Systemzeit"}
+
+
 class ScreenReader(PageCase):
     """What a screen reader reads, from the browser's accessibility tree:
     every control with its German name, role and state, as on the desktop."""
 
-    UNIT_WORDS = {"Std": "Stunden", "Min": "Minuten", "Sek": "Sekunden"}
-    PANEL_TITLES = {"Prog": "Frei Programmierbar", "Akt": "Aktuelle Systemzeit"}
-
-    def prepare(self):
-        # Skips at once in an engine that hands out no tree.
-        self.tree()
+    required = ("accessible_search",)
+    UNIT_WORDS = UNIT_WORDS
+    PANEL_TITLES = PANEL_TITLES
+    FIELDS = [f"{word}, {title}" for title in PANEL_TITLES.values() for word in UNIT_WORDS.values()]
+    LEDS = [f"{word} {weight}, {title}" for title in PANEL_TITLES.values()
+            for word in UNIT_WORDS.values() for weight in browser.WEIGHTS]
+    BUTTONS = {"Abbrechen": "Alt+A", "Information": "Alt+I", "Schließen": "Alt+S"}
 
     def tree(self):
         return self.page.accessibility_tree()
@@ -406,6 +438,21 @@ class ScreenReader(PageCase):
         return [w for w in browser.WEIGHTS
                 if self.named(nodes, words % w).get("checked") == "true"]
 
+    def test_every_control_is_found_by_its_german_name_and_role_and_no_text_as_a_text_box(self):
+        page = self.page
+        page.wait_for(lambda: len(page.find_accessible("checkbox")) == len(self.LEDS), 15,
+                      "the LEDs as check boxes")
+        for role, names in (("textbox", self.FIELDS), ("checkbox", self.LEDS),
+                            ("button", self.BUTTONS)):
+            for name in names:
+                self.assertEqual(len(page.find_accessible(role, name)), 1, f'the {role} "{name}"')
+        # The six fields are the only text boxes: the window's texts (its
+        # heading, the captions, the weights) are none.
+        self.assertCountEqual(page.find_accessible("textbox"), self.FIELDS)
+        # The window is named by its title.
+        self.assertEqual(page.find_accessible("region"), [TITLE])
+
+    @needs("accessibility_tree")
     def test_every_field_led_and_button_has_its_german_name_role_and_state(self):
         nodes = self.page.wait_for(
             lambda: (lambda t: t if any(n["role"] == "checkbox" for n in t) else None)(self.tree()),
@@ -421,12 +468,16 @@ class ScreenReader(PageCase):
                     led = self.named(nodes, f"{word} {weight}, {title}")
                     self.assertEqual(led["role"], "checkbox", led)
                     self.assertIn(led.get("checked"), ("true", "false"), led)
-        for name, keys in (("Abbrechen", "Alt+A"), ("Information", "Alt+I"),
-                           ("Schließen", "Alt+S")):
+        for name, keys in self.BUTTONS.items():
             button = self.named(nodes, name)
             self.assertEqual(button["role"], "button", button)
             self.assertEqual(button.get("keyshortcuts"), keys, button)
+        # The window's texts are read as text, as the desktop's labels are.
+        texts = {n["name"] for n in nodes if n["role"] == "StaticText"}
+        for text in (TITLE, "Digital", "Binär", "Std", "Min", "Sek", ":", "32", "1"):
+            self.assertIn(text, texts, "a text of the window not read as text")
 
+    @needs("accessibility_tree")
     def test_leds_and_fields_follow_the_board_and_the_tick(self):
         page = self.page
         page.type("13")
@@ -449,6 +500,7 @@ class ScreenReader(PageCase):
                 break
         self.assertGreaterEqual(len(seen), 3, f"the tree's seconds were only {seen}")
 
+    @needs("accessibility_tree")
     def test_a_boxs_text_is_read(self):
         self.page.type("75")
         self.page.wait_for_window("Fehler")
@@ -462,6 +514,8 @@ class ScreenReader(PageCase):
 class Touch(PageCase):
     """A tablet: a tap on a field brings up a numeric on-screen keyboard, and
     what it inserts reaches the field as typing would."""
+
+    required = ("touch",)
 
     def prepare(self):
         self.page.emulate_touch()
@@ -483,6 +537,8 @@ class Touch(PageCase):
     def test_a_tapped_field_takes_inserted_text_up_to_two_characters(self):
         page = self.page
         self.tap_field("Min")
+        # A reader names the element with the keyboard as the field it types into.
+        self.assertEqual(page.focused_accessible(), ("textbox", "Minuten, Frei Programmierbar"))
         page.insert_text("13")
         page.wait_for_row("Min", "Prog", [8, 4, 1])
         page.insert_text("7")
@@ -518,6 +574,7 @@ class Ending(PageCase):
         self.assertIsNotNone(button, "no button to start Quindelo again")
         self.assertEqual(button[0], "Quindelo neu starten")
         self.fetches_allowed = True
+        page.expect_reload()
         page.click(button[1], button[2])
         page.wait_for(lambda: page.main_window() is not None, 60, "the main window again")
 
@@ -543,48 +600,155 @@ class Ending(PageCase):
 
 
 class FailedStart(PageCase):
-    """A page that cannot start: the German line it shows, not the window."""
+    """A page that cannot start: the German line it shows, not the window.
+    Its console has the errors of the failure, which the test reads."""
 
-    def setUp(self):
-        self.page = Session(PAGE, self.id().rsplit(".", 1)[-1])
-        self.starting(lambda: self.page.navigate(self.page.server.url))
+    def start(self):
+        self.page.navigate(self.page.server.url)
 
     def tearDown(self):
-        outcome = getattr(self, "_outcome", None)
-        self.page.close(outcome is not None and not getattr(outcome, "success", True))
+        pass
 
-    def says(self, line):
+    def says(self, line, page=None):
+        page = page or self.page
         try:
-            self.page.wait_for(lambda: self.page.message_text() == line, 30, "the German line")
+            page.wait_for(lambda: page.message_text() == line, 30, "the German line")
         except Failure:
-            self.assertEqual(self.page.message_text(), line)
+            self.assertEqual(page.message_text(), line)
 
 
 class NoWebAssembly(FailedStart):
+    required = ("script_before_page",)
+
     def prepare(self):
         self.page.run_before_the_page("delete globalThis.WebAssembly;")
 
     def test_a_browser_without_webassembly_gets_one_german_line(self):
         self.says("Dieser Browser kann kein WebAssembly ausführen, daher läuft Quindelo hier nicht.")
+        self.assertTrue(self.page.evaluate("document.getElementById('restart').hidden"),
+                        "a button to try again where trying again cannot help")
 
 
-class MissingProgram(FailedStart):
-    def prepare(self):
-        self.page.server.missing.add("/quindelo.wasm")
+class MissingFile(FailedStart):
+    """A host that lacks one of the page's files."""
 
-    def test_a_missing_program_file_is_said_in_german_and_detailed_in_the_console(self):
-        self.says("Quindelo konnte nicht geladen werden. Versuchen Sie es später noch einmal.")
-        self.assertTrue(self.page.evaluate("!document.getElementById('restart').hidden"),
-                        "no button to try again")
-        details = [text for level, text in self.page.errors() if text.startswith("Quindelo:")]
-        self.assertTrue(details, f"no detail in the console: {self.page.console()}")
+    FILES = ("qtloader.js", "quindelo.js", "quindelo.wasm")
+
+    def setUp(self):
+        # Each file's case has a page of its own.
+        pass
+
+    def test_each_missing_file_is_said_in_german_with_a_button_and_detailed_in_the_console(self):
+        for name in self.FILES:
+            with self.subTest(file=name), Session(PAGE, f"missing-{name}") as page:
+                page.server.missing.add("/" + name)
+                page.navigate(page.server.url)
+                self.says("Quindelo konnte nicht geladen werden. Versuchen Sie es später noch einmal.",
+                          page)
+                self.assertTrue(page.evaluate("!document.getElementById('restart').hidden"),
+                                "no button to try again")
+                details = [text for level, text in page.errors() if text.startswith("Quindelo:")]
+                self.assertTrue(details, f"no detail in the console: {page.console()}")
+
+
+class Harness(PageCase):
+    """The drivers themselves: what they must not let pass."""
+
+    def start(self):
+        pass
+
+    def tearDown(self):
+        pass
+
+    def test_a_start_that_fails_half_way_leaves_nothing_running(self):
+        class Broken(Session):
+            def launch(self, stack):
+                super().launch(stack)
+                raise Failure("a step after the browser's start failed")
+
+        before = set(descendants(os.getpid()))
+        broken = Broken(PAGE, "broken")
+        with self.assertRaises(Failure):
+            with broken:
+                pass
+        self.addCleanup(shutil.rmtree, broken.folder, True)
+        if hasattr(broken, "display"):
+            self.addCleanup(shutil.rmtree, broken.display.dir, True)
+        # The test's own browser may start processes of its own meanwhile.
+        ours = {self.page.pid, *descendants(self.page.pid)}
+        left = set(descendants(os.getpid())) - before - ours
+        self.assertEqual(left, set(), "processes left running after a failed start")
+        with self.assertRaises(OSError, msg="the page's server still answers"):
+            with socket.create_connection(("127.0.0.1", broken.server.port), timeout=2):
+                pass
+
+    def loaded(self):
+        self.page.navigate(self.page.server.url)
+        self.page.wait_for(lambda: self.page.evaluate("document.readyState") == "complete", 30,
+                           "the page loaded")
+
+    def test_a_script_that_an_unexpected_reload_cuts_off_fails(self):
+        self.loaded()
+        # Reloads the page once, under the script; asked again, it would
+        # answer from the new page.
+        with self.assertRaises(Failure):
+            self.page.evaluate(
+                "sessionStorage.getItem('reloaded') ? 'again'"
+                " : (sessionStorage.setItem('reloaded', '1'), setTimeout(() => location.reload(), 50),"
+                " new Promise((done) => setTimeout(() => done('not cut off'), 5000)))")
+
+    def test_a_crashed_page_fails_the_console_check(self):
+        self.loaded()
+        shown = [pid for pid in descendants(self.page.pid) if process_has(pid, Session.PAGE_PROCESS)]
+        self.assertTrue(shown, "no process of the browser shows the page")
+        for pid in shown:
+            os.kill(pid, signal.SIGKILL)
+        for _ in browser.deadline_loop(10):
+            try:
+                errors = self.page.errors()
+            except Failure:
+                return
+            if errors:
+                return
+        self.fail(f"the console of a crashed page reads {errors}")
+
+
+def descendants(pid):
+    """The processes below PID, from /proc."""
+    children = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        # A zombie is already ended, only not yet reaped.
+        if int(fields[1]) == pid and fields[0] != "Z":
+            children.append(int(entry))
+    return children + [d for child in children for d in descendants(child)]
+
+
+def process_has(pid, marker):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+            return marker in cmdline.read()
+    except OSError:
+        return False
+
+
+def main():
+    global PAGE, ENGINE, Session
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("page", help="the page's folder (build/web)")
+    add_engine_argument(parser)
+    args, rest = parser.parse_known_args()
+    PAGE, ENGINE = os.path.abspath(args.page), args.engine
+    Session = session_class(ENGINE)
+    print(f"Engine: {Session.describe()}", flush=True)
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 
 if __name__ == "__main__":
-    PAGE = os.path.abspath(sys.argv.pop(1))
-    if len(sys.argv) > 2 and sys.argv[1] == "--engine":
-        ENGINE = sys.argv.pop(2)
-        sys.argv.pop(1)
-    Session = importlib.import_module(ENGINES[ENGINE]).Session
-    print(f"Engine: {Session.describe()}", flush=True)
-    unittest.main(verbosity=2)
+    main()

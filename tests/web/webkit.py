@@ -16,7 +16,6 @@ import os
 import shutil
 import subprocess
 import time
-import unittest
 import urllib.error
 import urllib.request
 
@@ -46,6 +45,17 @@ class Session(WebDriverInput, Page):
     """One page in one fresh MiniBrowser, under an Xvfb of its own."""
 
     engine = "webkit"
+    PAGE_PROCESS = b"WebKitWebProcess"
+    MISSING = {
+        "accessibility_tree": "WebKitWebDriver hands out no accessibility tree",
+        "accessible_search": "classic WebDriver finds no node by its accessible role and name",
+        "touch": "WebKitWebDriver has no touch emulation: it turns touch actions into the mouse's",
+        "clipboard": "WebKitWebDriver cannot let a page read the clipboard",
+        "script_before_page": "WebKitWebDriver runs no script before the page's own",
+        # GTK makes it ISO_Left_Tab, which WebKitWebDriver's synthetic event
+        # hands the page as the key "Unidentified".
+        "shift_tab": "WebKitWebDriver sends Shift+Tab as the key Unidentified",
+    }
 
     @staticmethod
     def describe():
@@ -53,28 +63,27 @@ class Session(WebDriverInput, Page):
         return "WebKitGTK " + engine_version(
             ["dpkg-query", "-W", "-f=${Version}", "libwebkit2gtk-4.1-0"])
 
-    def __init__(self, page_folder, name, scale=1.0, timezone=None, handler=None):
-        self.start(page_folder, name, scale, handler)
+    def launch(self, stack):
         if shutil.which("WebKitWebDriver") is None or not os.path.exists(MINIBROWSER):
             raise Failure("webkit2gtk-driver (WebKitWebDriver and MiniBrowser) is not installed")
         self.server.extra["/console-recorder.js"] = RECORDER.encode()
         self.server.first_script = "/console-recorder.js"
         # The X server comes from the end-to-end driver, which ends it too.
-        self.display = driver.Session(f"webkit-{name}")
-        self.display.__enter__()
+        self.display = stack.enter_context(driver.Session(f"webkit-{self.name}"))
         self.display.start_xvfb(1920, 1200)
         env = dict(os.environ, DISPLAY=self.display.display_name, GDK_BACKEND="x11")
         # The engine follows the process's zone and scale: there is no
         # WebDriver command for either.
-        if timezone:
-            env["TZ"] = timezone
-        if scale != 1.0:
-            env["GDK_SCALE"] = str(int(scale))
+        if self.timezone:
+            env["TZ"] = self.timezone
+        if self.scale != 1.0:
+            env["GDK_SCALE"] = str(int(self.scale))
         port = free_port()
-        self._log = open(os.path.join(self.folder, "webkit.log"), "wb")
+        log = stack.enter_context(open(os.path.join(self.folder, "webkit.log"), "wb"))
         self.driver = subprocess.Popen(
             ["WebKitWebDriver", f"--port={port}"], env=env,
-            stdin=subprocess.DEVNULL, stdout=self._log, stderr=subprocess.STDOUT)
+            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+        stack.callback(self._end_driver)
         self.pid = self.driver.pid
         self._base = f"http://127.0.0.1:{port}"
         self._id = None
@@ -88,11 +97,25 @@ class Session(WebDriverInput, Page):
             "binary": MINIBROWSER, "args": ["--automation"]}}
         self._id = self._request("POST", "/session",
                                  {"capabilities": {"alwaysMatch": capabilities}})["sessionId"]
+        stack.callback(self._end_session)
+        # The reload the test expects ends the document and its recorder:
+        # what it had seen is kept here.
+        self._before_reload = []
         # The window's size, less its toolbar, is the viewport.
         self.command("POST", "/window/rect", {"width": VIEW_W, "height": VIEW_H})
         width, height = self.viewport()
         self.command("POST", "/window/rect",
                      {"width": 2 * VIEW_W - width, "height": 2 * VIEW_H - height})
+
+    def _end_session(self):
+        try:
+            self.command("DELETE", "", timeout=20)
+        except (OSError, Failure):
+            pass
+
+    def _end_driver(self):
+        self.driver.terminate()
+        wait_or_kill(self.driver)
 
     def _request(self, method, path, body=None, timeout=60):
         data = json.dumps(body).encode() if body is not None else None
@@ -114,9 +137,10 @@ class Session(WebDriverInput, Page):
         try:
             value = self.command("POST", "/execute/async", {"script": script, "args": []})
         except Failure as failure:
-            # A page that reloads under the script (its restart button)
-            # leaves it unanswered: asked once more, the new page answers.
-            if "before the unload event" not in str(failure):
+            # A page that reloads under the script leaves it unanswered. Only
+            # where the test expects the reload (the restart button) is it
+            # asked once more, of the new page; anywhere else it is a fault.
+            if not self.reload_expected or "before the unload event" not in str(failure):
                 raise
             value = self.command("POST", "/execute/async", {"script": script, "args": []})
         if isinstance(value, dict):
@@ -126,18 +150,6 @@ class Session(WebDriverInput, Page):
     def navigate(self, url):
         # WebDriver's navigation waits for the load; the tests wait themselves.
         self.command("POST", "/url", {"url": url}, timeout=120)
-
-    def run_before_the_page(self, source):
-        raise unittest.SkipTest("WebKitWebDriver runs no script before the page's own")
-
-    def emulate_touch(self):
-        raise unittest.SkipTest("this driver has no touch-screen emulation (not built)")
-
-    def accessibility_tree(self):
-        raise unittest.SkipTest("WebKitWebDriver hands out no accessibility tree")
-
-    def allow_clipboard(self):
-        raise unittest.SkipTest("WebKitWebDriver cannot let a page read the clipboard")
 
     def screenshot(self, clip=None):
         image = decode_png(base64.b64decode(self.command("GET", "/screenshot")))
@@ -150,26 +162,12 @@ class Session(WebDriverInput, Page):
     def _actions(self, source):
         self.command("POST", "/actions", {"actions": [source]})
 
-    def key(self, name, modifiers=()):
-        if name == "Tab" and "Shift" in modifiers:
-            # GTK makes it ISO_Left_Tab, which WebKitWebDriver's synthetic
-            # event hands the page as the key "Unidentified".
-            raise unittest.SkipTest("WebKitWebDriver sends Shift+Tab as the key Unidentified")
-        super().key(name, modifiers)
+    def expect_reload(self):
+        self._before_reload = self.console()
+        super().expect_reload()
 
     def console(self, since=None):
-        try:
-            seen = self.evaluate("window.quindeloConsole || []")
-        except Failure:
-            return []
-        return [tuple(entry) for entry in seen]
-
-    def quit(self):
-        try:
-            self.command("DELETE", "", timeout=20)
-        except (OSError, Failure):
-            pass
-        self.driver.terminate()
-        wait_or_kill(self.driver)
-        self.display.__exit__(None, None, None)
-        self._log.close()
+        """What the recorder saw; a page that does not answer (hung, crashed)
+        fails here rather than passing for one without errors."""
+        seen = self.evaluate("window.quindeloConsole || []")
+        return self._before_reload + [tuple(entry) for entry in seen]

@@ -48,7 +48,7 @@ class Program(unittest.TestCase):
             s.check_texts_fit(s.grab("fonts"))
 
             s.step('75 in the hours field brings up the "Fehler" box; Enter closes it')
-            s.activate()
+            s.click_title_bar()
             s.type("75")
             box = s.wait_window("^Fehler$", 10)
             s.keys_to(box, "Return")
@@ -77,7 +77,7 @@ class Program(unittest.TestCase):
             s.check_running("after the error report")
 
             s.step("a click on the minutes LED of weight 8 lights it, and its field shows 08")
-            s.activate()
+            s.click_title_bar()
             s.keys("BackSpace", "BackSpace")
             s.type("08")
             minutes_at_00 = s.field(s.wait_rows("Prog", 8, 0, 0), "Prog", "Min")

@@ -72,7 +72,7 @@ class ShowStates(unittest.TestCase):
             s.step("start /min: the window starts minimised, and another window stays active")
             s.spawn(["wine", "notepad"], "notepad.log")
             notepad = s.wait_window("Notepad$", 60)
-            s.activate(notepad)
+            s.click_title_bar(notepad)
             nx, ny = s.geometry(notepad)[:2]
             active_caption = s.grab_screen(nx + 60, ny + 8, 1, 1).pixel(0, 0)
             s.start(["start", "/wait", "/min", "C:\\quindelo.exe"], painted=False)

@@ -87,13 +87,11 @@ add_custom_target(quindelo_page ALL
         ${page_dir}/quindelo.png
     COMMENT "Assembling the web page in ${page_dir}")
 
-# What the page's programs link with. A message box's exec() waits in a loop
-# of its own, which the browser's one event loop allows only through
-# Asyncify, which wants the optimiser for size (-Oz: 2 % smaller than -Os,
-# 0.7 % gzipped). The maps are for bench/webpage.py: the functions' names,
-# and where each byte of code and data came from.
+# What the page's programs link with: the optimiser for size (-Oz). The maps
+# are for bench/webpage.py: the functions' names, and where each byte of code
+# and data came from.
 function(quindelo_web_program target)
-    target_link_options(${target} PRIVATE -sASYNCIFY -Oz --emit-symbol-map
+    target_link_options(${target} PRIVATE -Oz --emit-symbol-map
         "-Wl,--Map=$<TARGET_FILE_DIR:${target}>/${target}.map")
     qt_add_resources(${target} "liberation_sans"
         PREFIX "/fonts"
@@ -102,16 +100,6 @@ function(quindelo_web_program target)
     )
 endfunction()
 quindelo_web_program(quindelo)
-
-# Asyncify only where a box's loop can stand on the stack: the functions seen
-# there when every box opened by every route (keys, shortcuts, clicks,
-# typing, pasting), and the families they belong to, web/asyncify-only.txt.
-# Without the list Asyncify instruments every function that makes an
-# indirect call, nearly all of Qt. A function missing from it would leave a
-# box that breaks the page when it waits; the page tests open the boxes.
-set(asyncify_only ${CMAKE_CURRENT_LIST_DIR}/asyncify-only.txt)
-target_link_options(quindelo PRIVATE "-sASYNCIFY_ONLY=@${asyncify_only}")
-set_property(TARGET quindelo APPEND PROPERTY LINK_DEPENDS ${asyncify_only})
 
 # The build that web/asyncify-only.txt is made from (scripts/asyncify-list.sh):
 # Asyncify over everything, the functions' names kept in the .wasm, and a

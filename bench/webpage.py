@@ -1,28 +1,32 @@
 """What Quindelo's web page costs a visitor, beside a floor page built with the
 same Qt and flags (bench/floor, the least Widgets program with a fixed window,
-a line edit, a label rewritten every second and one modal box): the bytes
-downloaded (each file raw, gzipped and brotli-compressed), what the .wasm is
-made of, the time from navigation to the window and to the first tick on the
-local server and on emulated slow lines, served raw and compressed, and the
-page's memory, in headless Chromium or, with --engine, in Firefox or
-WebKitGTK, each driven by the page tests' driver of that engine (tests/web).
+a line edit and a label rewritten every second): the bytes downloaded (each
+file raw, gzip -9 and brotli --best), what the .wasm is made of, and in each
+engine (headless Chromium, headless Firefox ESR, WebKitGTK's MiniBrowser,
+each driven by the page tests' driver of that engine, tests/web) the time
+from navigation to the window and to the first tick, on the local server and
+on emulated slow lines served raw and compressed, and the memory of the
+process that shows the page beside the same for an empty page.
 
-Usage: webpage.py PAGE_FOLDER [ROUNDS [FLOOR_FOLDER]] [--engine chromium|firefox|webkit]
+Usage: webpage.py PAGE_FOLDER [FLOOR_FOLDER] [--rounds N] [--engine E ...] [--no-lines]
 
 scripts/build-web.sh floor leaves the page in build/web, the floor in
 build/web-floor and the link maps and symbol maps the breakdown reads in
-build/web-symbols. Each round is a fresh browser and page; ROUNDS rounds on
-the local server, one on each emulated line. The first tick is seen in
-screenshots taken one after another, so it is known to within one
-screenshot's time (printed). The memory is the proportional set size (PSS)
-and the private memory of the process that shows the page (Chromium's
-renderer, Firefox's content process, WebKit's web process), beside the same
-for an empty page. The slow lines and the JavaScript heap are Chromium's
-alone: only its protocol emulates a line and tells the heap.
+build/web-symbols. Each round is a fresh browser and page; N rounds (3) on
+the local server, one on each emulated line; every engine unless --engine
+names some (chromium, firefox, webkit). The lines are the page's server's
+own (a rate shared by all its answers and a latency before each), so they
+are alike in every engine. The first tick is seen in screenshots taken one
+after another, so it is known to within one screenshot's time (printed).
+The memory is the proportional set size (PSS) and the private memory of the
+process that shows the page (Chromium's renderer, Firefox's content process,
+WebKit's web process); what the page adds to it is broken down by mapping
+in the first round.
 """
 
 import argparse
 import collections
+import contextlib
 import gzip
 import http.server
 import os
@@ -31,11 +35,12 @@ import shutil
 import statistics
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import browser  # noqa: E402
-from engines import add_engine_argument, session_class  # noqa: E402
+from engines import ENGINES, session_class  # noqa: E402
 
 # Down rate in bits per second, and the latency, of the emulated lines.
 LINES = [("10 Mbit/s", 10_000_000), ("2 Mbit/s", 2_000_000)]
@@ -60,8 +65,6 @@ class Program:
         return self.label(session).rgb != before
 
     def label(self, session):
-        if self.title == browser.TITLE:
-            return None
         window = session.window_titled(self.title)
         x, y = window["client"][:2]
         return session.screenshot((x, y + 36, 200, 24))
@@ -140,7 +143,7 @@ def symbol_names(path):
 
 
 def link_map(path):
-    """wasm-ld's map, before wasm-opt: bytes of code and of
+    """wasm-ld's map, before wasm-opt and Asyncify: bytes of code and of
     data by the archive or object they came from, and data by object."""
     code, data, data_objects = collections.Counter(), collections.Counter(), collections.Counter()
     section = None
@@ -190,7 +193,7 @@ def print_wasm(program):
     mapped = os.path.join(extra, f"{program.stem}.map")
     if os.path.exists(mapped):
         code, data, data_objects = link_map(mapped)
-        print(f"  at the link, before wasm-opt: code {sum(code.values()):,}, "
+        print(f"  at the link, before wasm-opt and Asyncify: code {sum(code.values()):,}, "
               f"data {sum(data.values()):,} bytes; by library (code, data):")
         for origin, size in code.most_common(TOP):
             print(f"    {size:>11,} {data[origin]:>11,}  {origin}")
@@ -201,7 +204,42 @@ def print_wasm(program):
 
 # --- time and memory ------------------------------------------------------
 
-class CompressedHandler(http.server.SimpleHTTPRequestHandler):
+class Line:
+    """A slow line: RATE bits per second shared by every answer in flight,
+    and LATENCY seconds before each answer's body."""
+
+    CHUNK = 16 * 1024
+
+    def __init__(self, rate, latency):
+        self.rate, self.latency = rate, latency
+        self._lock = threading.Lock()
+        self._free_at = 0.0
+
+    def send(self, source, out):
+        time.sleep(self.latency)
+        while True:
+            chunk = source.read(self.CHUNK)
+            if not chunk:
+                return
+            with self._lock:
+                self._free_at = max(self._free_at, time.monotonic()) + len(chunk) * 8 / self.rate
+                due = self._free_at
+            time.sleep(max(0.0, due - time.monotonic()))
+            out.write(chunk)
+
+
+class LineHandler(http.server.SimpleHTTPRequestHandler):
+    """Every answer's body goes through the round's line, where it has one."""
+
+    line = None
+
+    def copyfile(self, source, outputfile):
+        if self.line is None:
+            return super().copyfile(source, outputfile)
+        return self.line.send(source, outputfile)
+
+
+class CompressedHandler(LineHandler):
     """Serves NAME.br or NAME.gz for NAME where the browser takes it, as a
     host set up for build/web's compressed files would."""
 
@@ -236,6 +274,32 @@ def memory_kib(pid):
     return fields["Pss"], fields["Private_Clean"] + fields["Private_Dirty"]
 
 
+def private_by_mapping(pid):
+    """Private KiB by mapping: a file by its name, anonymous memory by its
+    permissions (rwxp, r-xp: compiled code) and, for a mapping of 16 MiB or
+    more (a WebAssembly memory, an engine's reserved heap), its size;
+    [heap], [stack] and the like."""
+    sizes = collections.Counter()
+    name = None
+    with open(f"/proc/{pid}/smaps") as smaps:
+        for line in smaps:
+            fields = line.split()
+            if re.fullmatch(r"[0-9a-f]+-[0-9a-f]+", fields[0]):
+                path = " ".join(fields[5:])
+                low, high = (int(end, 16) for end in fields[0].split("-"))
+                if not path and high - low >= 16 << 20:
+                    name = f"[anonymous {fields[1]}, {(high - low) / (1 << 20):.0f} MiB mappings]"
+                elif not path:
+                    name = f"[anonymous {fields[1]}]"
+                elif path.startswith("/memfd:") or path.startswith("["):
+                    name = f"{path} {fields[1]}"
+                else:
+                    name = os.path.basename(path)
+            elif fields[0] in ("Private_Clean:", "Private_Dirty:"):
+                sizes[name] += int(fields[1])
+    return sizes
+
+
 def descendants(pid):
     children = []
     for entry in os.listdir("/proc"):
@@ -251,38 +315,43 @@ def descendants(pid):
     return children + [d for child in children for d in descendants(child)]
 
 
-def renderer_memory(session, marker):
-    """The PSS and private memory in KiB of the largest of the browser's
-    processes that show pages: the one showing the page. The PSS shares the
-    browser's libraries among every process on the machine that maps them, so
-    other browsers running move it; the private memory is the page's own."""
+def page_process(session, marker):
+    """The pid, PSS and private memory in KiB of the largest of the
+    browser's processes that show pages: the one showing the page. The PSS
+    shares the browser's libraries among every process on the machine that
+    maps them, so other browsers running move it; the private memory is the
+    page's own."""
     sizes = []
     for pid in descendants(session.pid):
         try:
             with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
                 if marker in cmdline.read():
-                    sizes.append(memory_kib(pid))
+                    sizes.append((memory_kib(pid), pid))
         except OSError:
             continue
     if not sizes:
         raise browser.Failure("no process of the browser shows the page")
-    return max(sizes)
+    (pss, private), pid = max(sizes)
+    return pid, pss, private
 
 
-def one_round(program, engine, rate=None, compressed=False):
+def one_round(program, engine, line=None, compressed=False, where=False):
     Session = session_class(engine)
     marker = Session.PAGE_PROCESS
     CompressedHandler.encodings = set()
-    base = CompressedHandler if compressed else http.server.SimpleHTTPRequestHandler
-    handler = type("Handler", (base,), {"content_security_policy": program.policy})
-    with Session(program.folder, "bench", handler=handler) as session:
-        if engine == "chromium":
-            session.call("Performance.enable")
-        if rate is not None:
-            session.call("Network.emulateNetworkConditions", {
-                "offline": False, "latency": LATENCY_MS,
-                "downloadThroughput": rate / 8, "uploadThroughput": rate / 8})
-        blank, blank_private = renderer_memory(session, marker)
+    base = CompressedHandler if compressed else LineHandler
+    handler = type("Handler", (base,), {"content_security_policy": program.policy, "line": line})
+    with contextlib.ExitStack() as stack:
+        try:
+            session = stack.enter_context(Session(program.folder, "bench", handler=handler))
+        except browser.Failure as failure:
+            # A browser that did not come up on a busy machine (Firefox's
+            # remote agent once took more than a minute) is started once
+            # more; the failed start left nothing running.
+            print(f"  (the browser did not start: {failure}; once more)")
+            session = stack.enter_context(Session(program.folder, "bench", handler=handler))
+        pid, blank, blank_private = page_process(session, marker)
+        blank_map = private_by_mapping(pid) if where else None
         start = time.monotonic()
         session.navigate(session.server.url)
         shown = session.wait_for(lambda: session.window_titled(program.title) is not None
@@ -298,10 +367,11 @@ def one_round(program, engine, rate=None, compressed=False):
 
         tick = session.wait_for(ticked, 30, "the first tick")
         time.sleep(3)
-        page, private = renderer_memory(session, marker)
-        heap = {}
-        if engine == "chromium":
-            heap = {m["name"]: m["value"] for m in session.call("Performance.getMetrics")["metrics"]}
+        pid, page, private = page_process(session, marker)
+        added = None
+        if where:
+            added = private_by_mapping(pid)
+            added.subtract(blank_map)
         return {
             "shown": shown - start,
             "tick": tick - start,
@@ -310,38 +380,53 @@ def one_round(program, engine, rate=None, compressed=False):
             "blank": blank,
             "private": private,
             "blank_private": blank_private,
-            "js_heap": heap.get("JSHeapUsedSize", 0) / 1024,
+            "added": added,
             "encodings": sorted(CompressedHandler.encodings),
         }
 
 
-def print_times(program, rounds, engine):
+def mib(kib):
+    return kib / 1024
+
+
+def measure(program, rounds, engine, lines):
+    """The medians of ROUNDS rounds on the local server, and one round on
+    each of LINES, raw and compressed."""
     results = []
     for i in range(rounds):
-        result = one_round(program, engine)
+        result = one_round(program, engine, where=i == 0)
         results.append(result)
         print(f"  local, round {i + 1}: window {result['shown'] * 1000:.0f} ms, first tick "
               f"{result['tick'] * 1000:.0f} ms (screenshots {result['shot'] * 1000:.0f} ms apart), "
-              f"renderer PSS {result['pss'] / 1024:.1f} MiB (empty page "
-              f"{result['blank'] / 1024:.1f}), private {result['private'] / 1024:.1f} MiB (empty "
-              f"page {result['blank_private'] / 1024:.1f})"
-              + (f", JS heap {result['js_heap'] / 1024:.1f} MiB" if result["js_heap"] else ""))
+              f"PSS {mib(result['pss']):.1f} MiB (empty page {mib(result['blank']):.1f}), "
+              f"private {mib(result['private']):.1f} MiB (empty page "
+              f"{mib(result['blank_private']):.1f})")
+        if result["added"] is not None:
+            print("    private memory the page added, by mapping (MiB):")
+            for name, size in result["added"].most_common(8):
+                print(f"      {mib(size):7.1f}  {name}")
 
     def median(key):
         return statistics.median(r[key] for r in results)
 
-    summary = {"shown": median("shown"), "tick": median("tick"), "pss": median("pss") / 1024,
-               "private": median("private") / 1024}
+    summary = {key: median(key) for key in ("shown", "tick", "pss", "blank", "private",
+                                            "blank_private")}
     print(f"  local, median of {rounds}: window {summary['shown'] * 1000:.0f} ms, first tick "
-          f"{summary['tick'] * 1000:.0f} ms, renderer PSS {summary['pss']:.1f} MiB "
-          f"(empty page {median('blank') / 1024:.1f} MiB), private {summary['private']:.1f} MiB "
-          f"(empty page {median('blank_private') / 1024:.1f} MiB)"
-          + (f", JS heap {median('js_heap') / 1024:.1f} MiB" if median("js_heap") else ""))
-    for label, rate in LINES if engine == "chromium" else ():
+          f"{summary['tick'] * 1000:.0f} ms, PSS {mib(summary['pss']):.1f} MiB (empty page "
+          f"{mib(summary['blank']):.1f}), private {mib(summary['private']):.1f} MiB (empty page "
+          f"{mib(summary['blank_private']):.1f})")
+    for label, rate in lines:
         for compressed in (False, True):
-            result = one_round(program, engine, rate, compressed)
-            how = f"compressed ({', '.join(result['encodings']) or 'none taken'})" \
-                if compressed else "raw"
+            how = "compressed" if compressed else "raw"
+            try:
+                result = one_round(program, engine, Line(rate, LATENCY_MS / 1000), compressed)
+            except browser.Failure as failure:
+                # Said and left out, so that one round does not lose the rest.
+                print(f"  {label}, {LATENCY_MS} ms, {how}: failed: {failure}")
+                summary[(label, compressed)] = float("nan")
+                continue
+            if compressed:
+                how += f" ({', '.join(result['encodings']) or 'none taken'})"
             print(f"  {label}, {LATENCY_MS} ms, {how}: window {result['shown']:.1f} s, "
                   f"first tick {result['tick']:.1f} s")
             summary[(label, compressed)] = result["shown"]
@@ -351,32 +436,46 @@ def print_times(program, rounds, engine):
 def main():
     if not shutil.which("wasm-objdump") or not shutil.which("brotli"):
         raise SystemExit("webpage.py needs wasm-objdump and brotli: bash scripts/deps.sh web-bench")
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser = argparse.ArgumentParser(description="What the web page costs, in every engine.")
     parser.add_argument("page", help="the page's folder (build/web)")
-    parser.add_argument("rounds", nargs="?", type=int, default=3, help="rounds on the local server")
     parser.add_argument("floor", nargs="?", help="the floor page's folder (build/web-floor)")
-    add_engine_argument(parser)
+    parser.add_argument("--rounds", type=int, default=3, help="rounds on the local server")
+    parser.add_argument("--engine", action="append", choices=list(ENGINES),
+                        help="an engine to measure in (again for more; all if none)")
+    parser.add_argument("--no-lines", action="store_true",
+                        help="the local server only, without the slow lines")
     args = parser.parse_args()
-    engine = args.engine
-    rounds = args.rounds
+    engines = args.engine or list(ENGINES)
     programs = [Program("Quindelo", os.path.abspath(args.page), browser.TITLE, "quindelo")]
     if args.floor:
-        programs.append(Program("floor", os.path.abspath(args.floor), "quindelo-floor", "quindelo-floor",
-                                policy=None))
-    describe = session_class(engine).describe()
-    summaries = []
+        programs.append(Program("floor", os.path.abspath(args.floor), "quindelo-floor",
+                                "quindelo-floor", policy=None))
+    totals = {}
     for program in programs:
-        totals = print_bytes(program)
+        totals[program.name] = print_bytes(program)
         print_wasm(program)
-        print(f"{program.name}: time and memory in {describe}")
-        summaries.append((program, totals, print_times(program, rounds, engine)))
-    print("side by side: raw, gzip, brotli bytes; local window, first tick, renderer PSS and "
-          "private memory; window on 10 Mbit/s raw and compressed")
-    for program, totals, s in summaries:
-        print(f"  {program.name:9} {totals[0]:>11,} {totals[1]:>10,} {totals[2]:>10,}  "
-              f"{s['shown'] * 1000:5.0f} ms {s['tick'] * 1000:5.0f} ms {s['pss']:6.1f} MiB "
-              f"{s['private']:6.1f} MiB  " + (f"{s[('10 Mbit/s', False)]:5.1f} s {s[('10 Mbit/s', True)]:5.1f} s"
-                                             if ("10 Mbit/s", False) in s else "(no line emulation)"))
+    summaries = {}
+    for engine in engines:
+        describe = session_class(engine).describe()
+        for program in programs:
+            print(f"{program.name}: time and memory in {describe}")
+            summaries[(engine, program.name)] = measure(program, args.rounds, engine,
+                                                         [] if args.no_lines else LINES)
+    print("side by side: bytes downloaded (raw, gzip -9, brotli)")
+    for program in programs:
+        raw, gzipped, brotli = totals[program.name]
+        print(f"  {program.name:9} {raw:>11,} {gzipped:>11,} {brotli:>11,}")
+    print(f"side by side, medians of {args.rounds} on the local server: the page's process PSS "
+          "and private memory (MiB, empty page in brackets), window and first tick (ms); "
+          "window on the lines (s, raw / compressed)")
+    for engine in engines:
+        for program in programs:
+            s = summaries[(engine, program.name)]
+            lines = "  ".join(f"{label} {s[(label, False)]:4.1f} / {s[(label, True)]:4.1f}"
+                              for label, _ in LINES if (label, False) in s)
+            print(f"  {engine:8} {program.name:9} PSS {mib(s['pss']):6.1f} ({mib(s['blank']):5.1f}) "
+                  f"private {mib(s['private']):6.1f} ({mib(s['blank_private']):5.1f})  "
+                  f"{s['shown'] * 1000:5.0f} {s['tick'] * 1000:5.0f}  {lines}")
 
 
 if __name__ == "__main__":

@@ -143,7 +143,7 @@ def symbol_names(path):
 
 
 def link_map(path):
-    """wasm-ld's map, before wasm-opt and Asyncify: bytes of code and of
+    """wasm-ld's map, before wasm-opt: bytes of code and of
     data by the archive or object they came from, and data by object."""
     code, data, data_objects = collections.Counter(), collections.Counter(), collections.Counter()
     section = None
@@ -193,7 +193,7 @@ def print_wasm(program):
     mapped = os.path.join(extra, f"{program.stem}.map")
     if os.path.exists(mapped):
         code, data, data_objects = link_map(mapped)
-        print(f"  at the link, before wasm-opt and Asyncify: code {sum(code.values()):,}, "
+        print(f"  at the link, before wasm-opt: code {sum(code.values()):,}, "
               f"data {sum(data.values()):,} bytes; by library (code, data):")
         for origin, size in code.most_common(TOP):
             print(f"    {size:>11,} {data[origin]:>11,}  {origin}")

@@ -20,6 +20,7 @@ import functools
 import http.server
 import io
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -57,6 +58,13 @@ POLL = 0.05
 # WebAssembly's, styles inline (Qt sets them on its elements).
 CSP = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; "
        "style-src 'self' 'unsafe-inline'; img-src 'self'")
+
+
+# Whether the page's service worker, where the engine has them, is active:
+# true at once without, false after a moment while it is not.
+WORKER_READY = ("!navigator.serviceWorker || Promise.race(["
+                "navigator.serviceWorker.ready.then(() => true),"
+                " new Promise((done) => setTimeout(done, 200, false))])")
 
 
 def deadline_loop(seconds, interval=POLL):
@@ -128,6 +136,18 @@ class PageServer:
         self._server.shutdown()
         self._server.server_close()
 
+
+def page_file(folder, name):
+    """The name of a built page's file NAME ("quindelo.wasm"), which
+    scripts/build-web.sh puts the start of its contents' hash in."""
+    stem, extension = name.rsplit(".", 1)
+    found = [f for f in os.listdir(folder)
+             if re.fullmatch(rf"{re.escape(stem)}(\.[0-9a-f]{{16}})?\.{extension}", f)]
+    if len(found) != 1:
+        raise Failure(f"{folder} holds {found or 'no'} {name}")
+    return found[0]
+
+
 def engine_version(command):
     try:
         return subprocess.run(command, capture_output=True, text=True, timeout=60).stdout.strip()
@@ -172,6 +192,10 @@ class Page:
             " const active = host && host.shadowRoot.activeElement;"
             " return !!active && active.classList.contains('qt-window-content'); })()"),
             timeout, "the main window to have the keyboard")
+        # Then the page's service worker keeps its files (web/sw.js): until
+        # it has, what it fetches is still the page's loading.
+        self.wait_for(lambda: self.evaluate(WORKER_READY), timeout,
+                      "the page's files kept by its service worker")
         self.loaded_at = time.monotonic()
 
     def wait_for(self, condition, timeout, what):

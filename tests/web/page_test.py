@@ -547,7 +547,7 @@ class NoWebAssembly(FailedStart):
 
 class MissingProgram(FailedStart):
     def prepare(self):
-        self.page.server.missing.add("/quindelo.wasm")
+        self.page.server.missing.add("/" + browser.page_file(PAGE, "quindelo.wasm"))
 
     def test_a_missing_program_file_is_said_in_german_and_detailed_in_the_console(self):
         self.says("Quindelo konnte nicht geladen werden. Versuchen Sie es später noch einmal.")

@@ -89,7 +89,8 @@ class PageServer:
         # Paths answered with 404, as by a server that lacks the file.
         self.missing = set()
         # Files of a driver's own beside the page's, and the one of them that
-        # index.html runs before its own scripts.
+        # index.html runs before its own scripts (when the browser opens it:
+        # the page's service worker keeps the page as the host has it).
         self.extra = {}
         self.first_script = None
         server = self
@@ -101,7 +102,8 @@ class PageServer:
                     self.send_error(404)
                     return None
                 body = server.extra.get(path)
-                if body is None and server.first_script and path in ("/", "/index.html"):
+                if (body is None and server.first_script and path in ("/", "/index.html")
+                        and self.headers.get("Sec-Fetch-Mode", "navigate") == "navigate"):
                     with open(os.path.join(folder, "index.html"), "rb") as page:
                         body = page.read().replace(
                             b"<script ", f'<script src="{server.first_script}"></script>\n<script '

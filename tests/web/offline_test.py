@@ -115,10 +115,16 @@ class Version:
 
 class Host(http.server.SimpleHTTPRequestHandler):
     """The page in a folder of the host's (`below`, or the root), and the
-    paths in `cut` stopped half-way, as on a line that drops."""
+    paths in `cut` stopped half-way, as on a line that drops. Browsers are
+    told to ask again each time they use a file, so that what starts with
+    the server gone is what the page's worker kept, not the HTTP cache."""
 
     below = "/"
     cut = set()
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
 
     def translate_path(self, path):
         if not path.startswith(self.below):

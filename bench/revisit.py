@@ -2,7 +2,8 @@
 from the navigation to the window and to the first tick, and the bytes the
 server sent, on the local server and on the emulated lines of
 bench/webpage.py, served compressed as a host set up for build/web's .br
-and .gz copies serves it. The second visit is answered by the page's service
+and .gz copies serves it: once with no caching headers, as bench/webpage.py
+serves it, once with those the README advises. The second visit is answered by the page's service
 worker (web/sw.js); the bytes are counted at the server, so that they hold
 what the worker fetched besides the page.
 
@@ -11,7 +12,9 @@ A page without sw.js (one built before it) is measured the same way.
 Usage: revisit.py PAGE_FOLDER [ROUNDS]
 """
 
+import email.utils
 import os
+import re
 import sys
 import time
 
@@ -32,6 +35,37 @@ class Counted(webpage.CompressedHandler):
         super().send_header(keyword, value)
 
 
+class Advised(Counted):
+    """As the README advises a host: the names with a hash kept for a year,
+    the rest asked for again ("304 Not Modified" while unchanged)."""
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        since = self.headers.get("If-Modified-Since")
+        if since and os.path.isfile(path) and \
+                email.utils.parsedate_to_datetime(since).timestamp() >= int(os.path.getmtime(path)):
+            self.send_response(304)
+            self.end_headers()
+            return None
+        self.dated = False
+        return super().send_head()
+
+    def send_header(self, keyword, value):
+        if keyword.lower() == "last-modified":
+            self.dated = True
+        super().send_header(keyword, value)
+
+    def end_headers(self):
+        path = self.translate_path(self.path)
+        if re.search(r"\.[0-9a-f]{16}\.\w+$", path):
+            self.send_header("Cache-Control", "max-age=31536000, immutable")
+        else:
+            self.send_header("Cache-Control", "no-cache")
+        if not getattr(self, "dated", True) and os.path.isfile(path):
+            self.send_header("Last-Modified", self.date_time_string(int(os.path.getmtime(path))))
+        super().end_headers()
+
+
 def start(session):
     """Navigates and returns the seconds to the window and to the first tick."""
     begin = time.monotonic()
@@ -43,9 +77,9 @@ def start(session):
     return shown - begin, tick - begin
 
 
-def one_round(folder, rate):
+def one_round(folder, rate, host):
     Counted.sent = []
-    session = chromium.Session(folder, "revisit", handler=Counted)
+    session = chromium.Session(folder, "revisit", handler=host)
     try:
         if rate is not None:
             session.call("Network.emulateNetworkConditions", {
@@ -71,12 +105,13 @@ def main():
     folder = os.path.abspath(sys.argv[1])
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 1
     print(f"{chromium.Session.describe()}: {folder}, served compressed")
-    for label, rate in [("local", None)] + webpage.LINES:
-        for i in range(rounds):
-            for visit, (shown, tick, sent, answers) in zip(("first", "second"),
-                                                           one_round(folder, rate)):
-                print(f"  {label}, round {i + 1}, {visit} visit: window {shown:.2f} s, first tick "
-                      f"{tick:.2f} s, {sent:,} bytes in {answers} answers with a body")
+    for host, how in ((Counted, "no caching headers"), (Advised, "the README's caching")):
+        for label, rate in [("local", None)] + webpage.LINES:
+            for i in range(rounds):
+                for visit, (shown, tick, sent, answers) in zip(("first", "second"),
+                                                               one_round(folder, rate, host)):
+                    print(f"  {how}, {label}, round {i + 1}, {visit} visit: window {shown:.2f} s, "
+                          f"first tick {tick:.2f} s, {sent:,} bytes in {answers} answers with a body")
 
 
 if __name__ == "__main__":

@@ -20,26 +20,29 @@ const PREFIX = `quindelo ${SCOPE} `;
 const SET = PREFIX + VERSION;
 const INDEX = here("index.html");
 const WANTED = new Map(Object.entries(FILES).map(([name, hash]) => [here(name), hash]));
-// A name with a hash in it is that content for good, so the HTTP cache may
-// answer for it; the others are asked for again.
+// A name with a hash in it is that content for good, so what the HTTP cache
+// holds of it (the page's own first fetch, stale or not) is taken before the
+// server is asked; the other files are asked for again.
 const NAMED = /\.[0-9a-f]{16}\.[a-z]+$/;
 
 const hex = (bytes) => [...new Uint8Array(bytes)].map((b) => b.toString(16).padStart(2, "0")).join("");
 
-// The file as the server has it now, refused unless it is this version's: a
-// cut connection, a half-updated host or a stale cache between must not put
-// another version's file, or part of one, into the set.
+// The file, refused unless it is this version's: a cut connection, a
+// half-updated host or a stale cache between must not put another version's
+// file, or part of one, into the set.
 const fetchChecked = async (url, hash) => {
-  const response = await fetch(url, { cache: NAMED.test(url) ? "default" : "no-cache" });
-  if (!response.ok) {
-    throw new Error(`${url}: HTTP ${response.status}`);
+  for (const mode of NAMED.test(url) ? ["force-cache", "no-cache"] : ["no-cache"]) {
+    const response = await fetch(url, { cache: mode });
+    if (!response.ok) {
+      throw new Error(`${url}: HTTP ${response.status}`);
+    }
+    const body = await response.arrayBuffer();
+    if (hex(await crypto.subtle.digest("SHA-256", body)).startsWith(hash)) {
+      return new Response(body, { status: response.status, statusText: response.statusText,
+                                  headers: response.headers });
+    }
   }
-  const body = await response.arrayBuffer();
-  if (!hex(await crypto.subtle.digest("SHA-256", body)).startsWith(hash)) {
-    throw new Error(`${url}: not the file of version ${VERSION}`);
-  }
-  return new Response(body, { status: response.status, statusText: response.statusText,
-                              headers: response.headers });
+  throw new Error(`${url}: not the file of version ${VERSION}`);
 };
 
 self.addEventListener("install", (event) => {

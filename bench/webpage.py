@@ -178,7 +178,7 @@ def readable(name):
 
 
 def print_wasm(program):
-    wasm = os.path.join(program.folder, f"{program.stem}.wasm")
+    wasm = os.path.join(program.folder, browser.page_file(program.folder, f"{program.stem}.wasm"))
     print(f"{program.name}: {program.stem}.wasm by section (wasm-objdump -h)")
     for name, size in wasm_sections(wasm):
         print(f"  {name:24} {size:>11,}")

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds Quindelo as a web page, from the same source, and leaves in
-# build/web: index.html, quindelo.js and quindelo.wasm, Qt's loader
-# qtloader.js, the icon quindelo.png, and quindelo-2.0-web.zip of them;
-# beside each large file its brotli (.br) and gzip (.gz) copy, for a host
-# that serves those to browsers that take them.
+# build/web: index.html, its page.js, quindelo.js and quindelo.wasm, Qt's
+# loader qtloader.js (these four named by a hash of their contents), the
+# icons, the manifest quindelo.webmanifest, the service worker sw.js with
+# the list of the version's files, and quindelo-2.0-web.zip of them; beside
+# each large file its brotli (.br) and gzip (.gz) copy, for a host that
+# serves those to browsers that take them.
 #
 # The build runs in the Debian 13 chroot (scripts/debian13-chroot.sh), whose
 # emscripten and qt6-base source make Qt for WebAssembly. Qt is built once
@@ -157,9 +159,12 @@ QUINDELO_CHROOT_BINDS=$qt_prefix scripts/debian13-chroot.sh run \
 echo "Packing build/web and quindelo-$version-web.zip"
 page=$root/build/debian13/$build_name/page
 rm -rf "$out"
-mkdir -p "$out/zip/quindelo-$version-web"
+mkdir -p "$out"
 cp "$page"/* "$out/"
-cp "$page"/* LICENSE "$out/zip/quindelo-$version-web/"
+/usr/bin/python3 web/versioned.py "$out"
+files=("$out"/*)
+mkdir -p "$out/zip/quindelo-$version-web"
+cp "${files[@]}" LICENSE "$out/zip/quindelo-$version-web/"
 (cd "$out/zip" && zip -qr -X "$out/quindelo-$version-web.zip" "quindelo-$version-web")
 rm -rf "$out/zip"
 compress_beside "$out"

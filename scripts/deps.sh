@@ -37,7 +37,7 @@ run_packages=(
     qt6-base-dev libgl-dev
     pkgconf libxcb1-dev
     fonts-liberation
-    qt6-translations-l10n
+    qt6-translations-l10n python3
 )
 test_packages=(
     "${run_packages[@]}"
@@ -79,7 +79,7 @@ web_packages=(
 # headless Chromium, headless Firefox ESR (WebDriver BiDi over a WebSocket)
 # and WebKitGTK's MiniBrowser under Xvfb (WebKitWebDriver).
 web_host_packages=(
-    mmdebstrap zip brotli
+    mmdebstrap zip brotli python3
 )
 web_test_packages=(
     "${web_host_packages[@]}"

@@ -1,5 +1,7 @@
 # The browser only: the program as a web page, assembled in page/ of the build
-# folder (index.html and its page.js, quindelo.js and .wasm, Qt's loader, the icon).
+# folder (index.html and its page.js, quindelo.js and .wasm, Qt's loader, the
+# icons, the manifest and the service worker that keeps the page's files;
+# scripts/build-web.sh names them by their contents, web/versioned.py).
 target_sources(quindelo PRIVATE ${PROJECT_SOURCE_DIR}/app/browserpage.cpp
     ${PROJECT_SOURCE_DIR}/app/touchkeyboard.cpp)
 
@@ -70,21 +72,32 @@ endforeach()
 
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 set(qt_loader ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms/qtloader.js)
-set(page_icon ${PROJECT_SOURCE_DIR}/data/icons/hicolor/48x48/apps/org.example.Quindelo.png)
+# The icons: the tab's (48), and the sizes the manifest offers an installed
+# page (192, 512).
+set(icon_dir ${PROJECT_SOURCE_DIR}/data/icons/hicolor)
+set(page_files index.html page.js quindelo.webmanifest sw.js)
+list(TRANSFORM page_files PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+set(page_outputs ${page_dir}/index.html ${page_dir}/page.js ${page_dir}/quindelo.webmanifest
+    ${page_dir}/sw.js ${page_dir}/qtloader.js ${page_dir}/quindelo.png
+    ${page_dir}/quindelo-192.png ${page_dir}/quindelo-512.png)
 add_custom_command(
-    OUTPUT ${page_dir}/index.html ${page_dir}/page.js ${page_dir}/qtloader.js ${page_dir}/quindelo.png
+    OUTPUT ${page_outputs}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${page_dir}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/index.html
-        ${CMAKE_CURRENT_LIST_DIR}/page.js ${qt_loader} ${page_dir}
-    COMMAND ${CMAKE_COMMAND} -E copy ${page_icon} ${page_dir}/quindelo.png
-    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/index.html ${CMAKE_CURRENT_LIST_DIR}/page.js ${qt_loader}
-        ${page_icon})
+    COMMAND ${CMAKE_COMMAND} -E copy ${page_files} ${qt_loader} ${page_dir}
+    COMMAND ${CMAKE_COMMAND} -E copy ${icon_dir}/48x48/apps/org.example.Quindelo.png
+        ${page_dir}/quindelo.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${icon_dir}/192x192/apps/org.example.Quindelo.png
+        ${page_dir}/quindelo-192.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${icon_dir}/512x512/apps/org.example.Quindelo.png
+        ${page_dir}/quindelo-512.png
+    DEPENDS ${page_files} ${qt_loader} ${icon_dir}/48x48/apps/org.example.Quindelo.png
+        ${icon_dir}/192x192/apps/org.example.Quindelo.png
+        ${icon_dir}/512x512/apps/org.example.Quindelo.png)
 add_custom_target(quindelo_page ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
         $<TARGET_FILE_DIR:quindelo>/quindelo.js $<TARGET_FILE_DIR:quindelo>/quindelo.wasm
         ${page_dir}
-    DEPENDS quindelo ${page_dir}/index.html ${page_dir}/page.js ${page_dir}/qtloader.js
-        ${page_dir}/quindelo.png
+    DEPENDS quindelo ${page_outputs}
     COMMENT "Assembling the web page in ${page_dir}")
 
 # What the page's programs link with, optimised for size (-Oz: 2 % smaller

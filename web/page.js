@@ -51,6 +51,16 @@
     failed(missing.map(([file]) => file + " did not load").join(", "));
     return;
   }
+  // Once the program runs, its files are kept for the next start, with the
+  // line gone too (sw.js); only then, so that on a slow line the first start
+  // has the line to itself. A browser without service workers, or one that
+  // refuses them (a private window), fetches the page anew each time.
+  const keepFiles = () => {
+    if ("serviceWorker" in navigator) {
+      navigator.serviceWorker.register("sw.js").catch((error) =>
+        console.warn("Quindelo: the page's files are not kept for the next start:", String(error)));
+    }
+  };
   qtLoad({
     // The program's title comes from its file name, as on the desktop.
     thisProgram: "quindelo",
@@ -63,6 +73,7 @@
         loaded = true;
         message.hidden = true;
         hint.hidden = false;
+        keepFiles();
       },
       onExit: (exit) => {
         if (exit.crashed) {

@@ -24,6 +24,7 @@ import functools
 import http.server
 import io
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -63,6 +64,13 @@ CSP = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; "
        "style-src 'self' 'unsafe-inline'; img-src 'self'")
 
 
+# Whether the page's service worker, where the engine has them, is active:
+# true at once without, false after a moment while it is not.
+WORKER_READY = ("!navigator.serviceWorker || Promise.race(["
+                "navigator.serviceWorker.ready.then(() => true),"
+                " new Promise((done) => setTimeout(done, 200, false))])")
+
+
 def deadline_loop(seconds, interval=POLL):
     """Yields until SECONDS have passed, at least once, pausing between."""
     return screen.deadline_loop(seconds, interval)
@@ -85,7 +93,8 @@ class PageServer:
         # Paths answered with 404, as by a server that lacks the file.
         self.missing = set()
         # Files of a driver's own beside the page's, and the one of them that
-        # index.html runs before its own scripts.
+        # index.html runs before its own scripts (when the browser opens it:
+        # the page's service worker keeps the page as the host has it).
         self.extra = {}
         self.first_script = None
         server = self
@@ -97,7 +106,8 @@ class PageServer:
                     self.send_error(404)
                     return None
                 body = server.extra.get(path)
-                if body is None and server.first_script and path in ("/", "/index.html"):
+                if (body is None and server.first_script and path in ("/", "/index.html")
+                        and self.headers.get("Sec-Fetch-Mode", "navigate") == "navigate"):
                     with open(os.path.join(folder, "index.html"), "rb") as page:
                         body = page.read().replace(
                             b"<script ", f'<script src="{server.first_script}"></script>\n<script '
@@ -132,6 +142,18 @@ class PageServer:
     def close(self):
         self._server.shutdown()
         self._server.server_close()
+
+
+def page_file(folder, name):
+    """The name of a built page's file NAME ("quindelo.wasm"), which
+    scripts/build-web.sh puts the start of its contents' hash in."""
+    stem, extension = name.rsplit(".", 1)
+    found = [f for f in os.listdir(folder)
+             if re.fullmatch(rf"{re.escape(stem)}(\.[0-9a-f]{{16}})?\.{extension}", f)]
+    if len(found) != 1:
+        raise Failure(f"{folder} holds {found or 'no'} {name}")
+    return found[0]
+
 
 def engine_version(command):
     try:
@@ -204,6 +226,10 @@ class Page:
             " const active = host && host.shadowRoot.activeElement;"
             " return !!active && active.classList.contains('qt-window-content'); })()"),
             timeout, "the main window to have the keyboard")
+        # Then the page's service worker keeps its files (web/sw.js): until
+        # it has, what it fetches is still the page's loading.
+        self.wait_for(lambda: self.evaluate(WORKER_READY), timeout,
+                      "the page's files kept by its service worker")
         self.loaded_at = time.monotonic()
 
     def wait_for(self, condition, timeout, what):

@@ -630,7 +630,8 @@ class NoWebAssembly(FailedStart):
 
 
 class MissingFile(FailedStart):
-    """A host that lacks one of the page's files."""
+    """A host that lacks one of the page's files (each by the name the build
+    gave it)."""
 
     FILES = ("qtloader.js", "quindelo.js", "quindelo.wasm")
 
@@ -641,7 +642,7 @@ class MissingFile(FailedStart):
     def test_each_missing_file_is_said_in_german_with_a_button_and_detailed_in_the_console(self):
         for name in self.FILES:
             with self.subTest(file=name), Session(PAGE, f"missing-{name}") as page:
-                page.server.missing.add("/" + name)
+                page.server.missing.add("/" + browser.page_file(PAGE, name))
                 page.navigate(page.server.url)
                 self.says("Quindelo konnte nicht geladen werden. Versuchen Sie es später noch einmal.",
                           page)

@@ -300,21 +300,6 @@ def private_by_mapping(pid):
     return sizes
 
 
-def descendants(pid):
-    children = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as stat:
-                parent = int(stat.read().rsplit(")", 1)[1].split()[1])
-        except OSError:
-            continue
-        if parent == pid:
-            children.append(int(entry))
-    return children + [d for child in children for d in descendants(child)]
-
-
 def page_process(session, marker):
     """The pid, PSS and private memory in KiB of the largest of the
     browser's processes that show pages: the one showing the page. The PSS
@@ -322,7 +307,7 @@ def page_process(session, marker):
     maps them, so other browsers running move it; the private memory is the
     page's own."""
     sizes = []
-    for pid in descendants(session.pid):
+    for pid in browser.descendants(session.pid):
         try:
             with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
                 if marker in cmdline.read():

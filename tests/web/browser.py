@@ -144,6 +144,23 @@ class PageServer:
         self._server.server_close()
 
 
+def descendants(pid):
+    """The processes below PID, from /proc."""
+    children = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        # A zombie is already ended, only not yet reaped.
+        if int(fields[1]) == pid and fields[0] != "Z":
+            children.append(int(entry))
+    return children + [d for child in children for d in descendants(child)]
+
+
 def page_file(folder, name):
     """The name of a built page's file NAME ("quindelo.wasm"), which
     scripts/build-web.sh puts the start of its contents' hash in."""

@@ -667,7 +667,7 @@ class Harness(PageCase):
                 super().launch(stack)
                 raise Failure("a step after the browser's start failed")
 
-        before = set(descendants(os.getpid()))
+        before = set(browser.descendants(os.getpid()))
         broken = Broken(PAGE, "broken")
         with self.assertRaises(Failure):
             with broken:
@@ -676,8 +676,8 @@ class Harness(PageCase):
         if hasattr(broken, "display"):
             self.addCleanup(shutil.rmtree, broken.display.dir, True)
         # The test's own browser may start processes of its own meanwhile.
-        ours = {self.page.pid, *descendants(self.page.pid)}
-        left = set(descendants(os.getpid())) - before - ours
+        ours = {self.page.pid, *browser.descendants(self.page.pid)}
+        left = set(browser.descendants(os.getpid())) - before - ours
         self.assertEqual(left, set(), "processes left running after a failed start")
         with self.assertRaises(OSError, msg="the page's server still answers"):
             with socket.create_connection(("127.0.0.1", broken.server.port), timeout=2):
@@ -700,7 +700,7 @@ class Harness(PageCase):
 
     def test_a_crashed_page_fails_the_console_check(self):
         self.loaded()
-        shown = [pid for pid in descendants(self.page.pid) if process_has(pid, Session.PAGE_PROCESS)]
+        shown = [pid for pid in browser.descendants(self.page.pid) if process_has(pid, Session.PAGE_PROCESS)]
         self.assertTrue(shown, "no process of the browser shows the page")
         for pid in shown:
             os.kill(pid, signal.SIGKILL)
@@ -712,23 +712,6 @@ class Harness(PageCase):
             if errors:
                 return
         self.fail(f"the console of a crashed page reads {errors}")
-
-
-def descendants(pid):
-    """The processes below PID, from /proc."""
-    children = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as stat:
-                fields = stat.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        # A zombie is already ended, only not yet reaped.
-        if int(fields[1]) == pid and fields[0] != "Z":
-            children.append(int(entry))
-    return children + [d for child in children for d in descendants(child)]
 
 
 def process_has(pid, marker):

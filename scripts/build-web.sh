@@ -38,12 +38,16 @@ version=$(sed -n 's/^project(Quindelo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
 # cross-origin isolation, so Qt is built without them. Unlike on Windows,
 # FreeType is the only font engine Qt has here, and Qt's wasm backing store
 # is built only with OpenGL, so both stay; DirectWrite, Direct2D and the
-# static C runtime are Windows' own.
+# static C runtime are Windows' own. The program has no regular expression,
+# so Qt goes without them and without PCRE2 (a quarter of a megabyte of the
+# page); the two places of the wasm plugin and Gui that use one are patched.
 qt_options=(
     -DBUILD_SHARED_LIBS=OFF
     -DCMAKE_BUILD_TYPE=Release
     -DFEATURE_optimize_size=ON
     -DFEATURE_thread=OFF
+    -DFEATURE_regularexpression=OFF
+    -DFEATURE_pcre2=OFF
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF
     "${qt_unused_features[@]}"

@@ -5,6 +5,7 @@ Usage: page_test.py PAGE_FOLDER [--engine chromium|firefox|webkit] [unittest arg
 """
 
 import argparse
+import json
 import os
 import shutil
 import signal
@@ -83,6 +84,24 @@ class PageCase(unittest.TestCase):
         if not self.fetches_allowed:
             self.assertEqual(self.page.requests_after(self.page.loaded_at), [],
                              "the page fetched files after it was up")
+
+    def field_text(self, name):
+        """The text of the field of that accessible name, as the page's
+        screen reader elements hold it."""
+        return self.page.evaluate("""(() => {
+            const roots = [document], found = [];
+            while (roots.length) {
+                for (const element of roots.pop().querySelectorAll("*")) {
+                    if (element.shadowRoot) {
+                        roots.push(element.shadowRoot);
+                    }
+                    if (element.getAttribute("aria-label") === %s) {
+                        found.push(element.value);
+                    }
+                }
+            }
+            return found.length === 1 ? found[0] : found;
+        })()""" % json.dumps(name))
 
     def rows(self, panel, expected, timeout=15):
         for unit, weights in zip(("Std", "Min", "Sek"), expected):
@@ -266,6 +285,27 @@ class Keyboard(PageCase):
         self.close_box("quindelo")
         # The field keeps the rejected text and its row its last pattern.
         self.page.wait_for_row("Std", "Prog", [1])
+
+    def test_a_dead_key_puts_its_accent_on_the_next_letter(self):
+        # A browser hands a dead key over as the key "Dead" with the code of
+        # the key pressed (Option+U on a Mac keyboard: a diaeresis); Qt reads
+        # the accent from the code, and the next "u" becomes "ü". No driver
+        # sends a dead key, so the page is handed the events as a keyboard
+        # sends them, at the element with the focus.
+        page = self.page
+        page.evaluate("""(() => {
+            let target = document.activeElement;
+            while (target.shadowRoot && target.shadowRoot.activeElement) {
+                target = target.shadowRoot.activeElement;
+            }
+            for (const [type, key] of [["keydown", "Dead"], ["keyup", "Dead"],
+                                       ["keydown", "u"], ["keyup", "u"]]) {
+                target.dispatchEvent(new KeyboardEvent(
+                    type, {key, code: "KeyU", bubbles: true, composed: true, cancelable: true}));
+            }
+        })()""")
+        self.close_box("quindelo")
+        self.assertEqual(self.field_text("Stunden, Frei Programmierbar"), "ü")
 
     def test_a_lone_minus_is_reported_and_minus_5_refused(self):
         page = self.page

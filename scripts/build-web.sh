@@ -94,11 +94,7 @@ inside_build_qt() {
     rm -rf "$work" "${qt_prefix:?}"/*
     mkdir -p "$work"
     local src
-    src=$(qt_source "$work" "$qt_version")
-    local patch
-    for patch in "${qt_patches[@]}"; do
-        patch -d "$src" -p1 --forward --quiet <"$patch"
-    done
+    src=$(qt_source "$work" "$qt_version" "${qt_patches[@]}")
     echo "Building Qt $qt_version for WebAssembly into $qt_prefix (the long step)"
     cmake -S "$src" -B "$work/build" -G Ninja -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten \
         -DCMAKE_INSTALL_PREFIX="$qt_prefix" "${host_qt[@]}" "${qt_options[@]}" \

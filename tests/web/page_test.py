@@ -130,6 +130,16 @@ class PageCase(unittest.TestCase):
         self.page.key(key)
         self.page.wait_until_gone(title)
 
+    def check_the_hours_field_takes(self, digits, weights):
+        """After a refused value: the board is dark, and the keyboard is back
+        in the hours field, whose "00" two backspaces clear for DIGITS."""
+        page = self.page
+        self.rows("Prog", ([], [], []))
+        page.key("Backspace")
+        page.key("Backspace")
+        page.type(digits)
+        page.wait_for_row("Std", "Prog", weights)
+
 
 class Appearance(PageCase):
     def test_window_is_centred_with_its_title_on_a_german_page(self):
@@ -270,11 +280,7 @@ class Keyboard(PageCase):
         first = page.led_row("Sek", "Akt")
         page.wait_for(lambda: page.led_row("Sek", "Akt") != first, 5, "a tick behind the box")
         self.close_box("Fehler")
-        self.rows("Prog", ([], [], []))
-        page.key("Backspace")
-        page.key("Backspace")
-        page.type("9")
-        page.wait_for_row("Std", "Prog", [8, 1])
+        self.check_the_hours_field_takes("9", [8, 1])
 
     def test_a_letter_is_reported_under_the_programs_title(self):
         self.page.type("1")
@@ -314,11 +320,7 @@ class Keyboard(PageCase):
         # The field kept "-"; with the 5 it reads -5, out of range.
         page.key("5")
         self.close_box("Fehler", key="Space")
-        self.rows("Prog", ([], [], []))
-        page.key("Backspace")
-        page.key("Backspace")
-        page.type("12")
-        page.wait_for_row("Std", "Prog", [8, 4])
+        self.check_the_hours_field_takes("12", [8, 4])
 
     @needs("shift_tab")
     def test_tab_order_enter_and_space(self):
@@ -372,12 +374,7 @@ class Keyboard(PageCase):
         page.evaluate("navigator.clipboard.writeText('75')", gesture=True)
         page.key("v", ["Control"])
         self.close_box("Fehler")
-        self.rows("Prog", ([], [], []))
-        # The keyboard is back in the hours field.
-        page.key("Backspace")
-        page.key("Backspace")
-        page.type("9")
-        page.wait_for_row("Std", "Prog", [8, 1])
+        self.check_the_hours_field_takes("9", [8, 1])
 
     def test_a_letter_left_by_tab_is_reported_once_more(self):
         # Leaving pads it to "0x", which fails again: the box opens from

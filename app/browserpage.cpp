@@ -11,6 +11,21 @@
 
 namespace quindelo {
 
+namespace {
+
+QtMessageHandler handlerOutsideExec = nullptr;
+const QLatin1String unwindWarning("Qt has caught an exception thrown from an event handler");
+
+void withoutUnwindWarning(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(unwindWarning)) {
+        return;
+    }
+    handlerOutsideExec(type, context, message);
+}
+
+}  // namespace
+
 void prepareBrowserPage() {
     // No input-method plugin of that name exists, so Qt uses none.
     qputenv("QT_IM_MODULE", "none");
@@ -34,6 +49,15 @@ void setUpBrowserPage(QApplication& app) {
     // so that the runtime's exit unwinds no handler of Qt's.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                      [] { QTimer::singleShot(0, [] { emscripten_force_exit(0); }); });
+}
+
+int execOnPage() {
+    // Put back as the unwinding leaves, after the event loop's own warning.
+    struct Filter {
+        Filter() { handlerOutsideExec = qInstallMessageHandler(withoutUnwindWarning); }
+        ~Filter() { qInstallMessageHandler(handlerOutsideExec); }
+    } filter;
+    return QApplication::exec();
 }
 
 }  // namespace quindelo

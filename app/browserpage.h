@@ -19,4 +19,11 @@ void prepareBrowserPage();
 // quit (Qt's event loop never returns from exec() in a browser).
 void setUpBrowserPage(QApplication& app);
 
+// QApplication::exec() on the page: it gives the browser its turn back by
+// unwinding the caller's stack, which runs the destructors there, so what
+// the program runs on must live on the heap. Qt's event loop takes that
+// unwinding for an exception thrown from an event handler; its warning is
+// left out, as nothing was thrown.
+int execOnPage();
+
 }  // namespace quindelo

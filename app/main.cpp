@@ -38,13 +38,19 @@ void reportNoDisplay(QtMsgType type, const QMessageLogContext& context, const QS
     qtMessageHandler(type, context, message);
 }
 
+#ifdef Q_OS_WASM
+int runEventLoop() {
+    return quindelo::execOnPage();
+}
+#else
 // Qt's Wayland teardown can leave one of its event threads waiting for a read
 // that no other thread will make, and the program then never ends: seen with
 // Qt 6.4 and 6.8, where without this e2e_wayland_exit finds the program still
 // running after its second or third exit. The compositor frees all of a
 // client's objects once its connection closes, so on Wayland the program
 // leaves without that teardown.
-int leave(int status) {
+int runEventLoop() {
+    const int status = QApplication::exec();
     // "wayland" or "wayland-egl", as the platform was asked for.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         std::fflush(nullptr);
@@ -52,6 +58,7 @@ int leave(int status) {
     }
     return status;
 }
+#endif
 
 }  // namespace
 
@@ -62,8 +69,13 @@ int main(int argc, char* argv[]) {
     qtMessageHandler = qInstallMessageHandler(reportNoDisplay);
 #ifdef Q_OS_WASM
     quindelo::prepareBrowserPage();
-#endif
+    // exec() leaves main by unwinding its stack (execOnPage), so what the
+    // page runs on is kept on the heap for the page's life.
+    static int pageArgc = argc;
+    QApplication& app = *new QApplication(pageArgc, argv);
+#else
     QApplication app(argc, argv);
+#endif
     qInstallMessageHandler(qtMessageHandler);
     // Wayland finds the icon through the desktop file; the window and the
     // taskbar entry show the same pictures.
@@ -83,7 +95,7 @@ int main(int argc, char* argv[]) {
     const QString programFile = QCoreApplication::applicationFilePath();
     const QString title = QString::fromStdString(quindelo::applicationTitle(
         !programFile.isEmpty() ? programFile.toStdString() : std::string(argc > 0 ? argv[0] : "")));
-    const quindelo::SystemTimeSource clock;
+    static const quindelo::SystemTimeSource clock;
     std::unique_ptr<quindelo::TForm1> form;
     try {
         form = std::make_unique<quindelo::TForm1>(clock, title);
@@ -94,9 +106,12 @@ int main(int argc, char* argv[]) {
         // After Qt's own quit at the last window's close, so 1 is the code.
         QObject::connect(box, &QDialog::finished, &app, [] { QCoreApplication::exit(1); });
         box->show();
-        return leave(QApplication::exec());
+        return runEventLoop();
     }
     quindelo::FixedFrame::keep(*form, quindelo::FixedFrame::Maximise::Offered);
     quindelo::showMainWindow(*form);
-    return leave(QApplication::exec());
+#ifdef Q_OS_WASM
+    form.release();
+#endif
+    return runEventLoop();
 }

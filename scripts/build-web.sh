@@ -41,6 +41,8 @@ version=$(sed -n 's/^project(Quindelo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
 # static C runtime are Windows' own. The program has no regular expression,
 # so Qt goes without them and without PCRE2 (a quarter of a megabyte of the
 # page); the two places of the wasm plugin and Gui that use one are patched.
+# Exceptions are WebAssembly's own (web/page.cmake): 30 KB less of the page
+# than emscripten's, done in JavaScript.
 qt_options=(
     -DBUILD_SHARED_LIBS=OFF
     -DCMAKE_BUILD_TYPE=Release
@@ -48,6 +50,7 @@ qt_options=(
     -DFEATURE_thread=OFF
     -DFEATURE_regularexpression=OFF
     -DFEATURE_pcre2=OFF
+    -DFEATURE_wasm_exceptions=ON
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF
     "${qt_unused_features[@]}"

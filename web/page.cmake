@@ -5,9 +5,13 @@
 target_sources(quindelo PRIVATE ${PROJECT_SOURCE_DIR}/app/browserpage.cpp
     ${PROJECT_SOURCE_DIR}/app/touchkeyboard.cpp)
 
-# The parse error is a C++ exception, thrown and caught inside the program.
-target_compile_options(quindelo_build_options INTERFACE -fexceptions)
-target_link_options(quindelo_build_options INTERFACE -fexceptions)
+# The parse error is a C++ exception, thrown and caught inside the program:
+# the engine's own exceptions (Qt is built for them, scripts/build-web.sh),
+# which every browser the page is for has, rather than emscripten's in
+# JavaScript, which put a call into JavaScript around every call that may
+# throw.
+target_compile_options(quindelo_build_options INTERFACE -fwasm-exceptions)
+target_link_options(quindelo_build_options INTERFACE -fwasm-exceptions)
 # No eval or new Function in the runtime (embind makes its callers without),
 # so that the page runs under a Content-Security-Policy without 'unsafe-eval'.
 target_link_options(quindelo PRIVATE -sDYNAMIC_EXECUTION=0)

@@ -207,6 +207,10 @@ class Appearance(PageCase):
             "(async () => [document.cookie, localStorage.length, sessionStorage.length,"
             " (await indexedDB.databases()).length])()")
         self.assertEqual(kept, ["", 0, 0, 0])
+        # The start is quiet: no exception, thrown or taken for one, is
+        # spoken of on the console.
+        said = [text for _, text in page.console() if "exception" in text.lower()]
+        self.assertEqual(said, [], "the start speaks of an exception")
 
 
 class HiDpi(PageCase):

@@ -406,7 +406,7 @@ class BrowserLanguage(PageCase):
 
     def seen(self, page):
         """The hours field's digits as typed, and the range box and the
-        information box as drawn, title bar and all."""
+        information box as Qt draws them."""
         page.type("24")
         page.wait_for_row("Std", "Prog", [16, 8])
         digits = self.field_text("Stunden, Frei Programmierbar", page)
@@ -424,14 +424,26 @@ class BrowserLanguage(PageCase):
 
     @staticmethod
     def box_picture(page, title):
-        """The box once two screenshots in a row agree (it is drawn)."""
+        """What Qt draws of the box, once two screenshots in a row agree. Its
+        title bar is the browser's: WebKitGTK draws its text a little
+        otherwise in a Japanese or Arabic process locale, whatever Qt does."""
         last = None
         for _ in browser.screen.deadline_loop(15, browser.POLL):
-            shot = page.screenshot(tuple(page.wait_for_window(title)["outer"]))
+            shot = page.screenshot(tuple(page.wait_for_window(title)["client"]))
             if last is not None and shot == last:
                 return shot
             last = shot
         raise Failure(f'"{title}" did not hold still')
+
+    @staticmethod
+    def difference(theirs, ours):
+        """Where two pictures differ, for the failure's message."""
+        if (theirs.width, theirs.height) != (ours.width, ours.height):
+            return f"{theirs.width}x{theirs.height} against {ours.width}x{ours.height}"
+        spots = [(x, y) for y in range(ours.height) for x in range(ours.width)
+                 if theirs.pixel(x, y) != ours.pixel(x, y)]
+        xs, ys = [x for x, _ in spots], [y for _, y in spots]
+        return f"{len(spots)} pixels within x {min(xs)}-{max(xs)}, y {min(ys)}-{max(ys)}"
 
     def test_every_language_sees_the_page_as_german_does(self):
         digits, boxes = self.seen(self.page)
@@ -446,8 +458,10 @@ class BrowserLanguage(PageCase):
                 for title, theirs, ours in zip(("Fehler", "Informationen"), their_boxes, boxes):
                     if theirs != ours:
                         page.keep(theirs, f"box-{title}")
+                        page.keep(ours, f"box-{title}-de-DE")
                         page.failed = True
-                    self.assertEqual(theirs, ours, f'"{title}" drawn otherwise than in German')
+                        self.fail(f'"{title}" drawn otherwise than in German: '
+                                  + self.difference(theirs, ours))
                 self.assertEqual(page.errors(), [], "the page's console has errors")
 
 

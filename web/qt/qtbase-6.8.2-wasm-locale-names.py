@@ -54,6 +54,9 @@ def cut(path, table, ranges, pools, languages):
     if rows[0][2][:3] != [1, 0, 0] or rows[-1][2][0] != 0:
         sys.exit(f"qtbase-6.8.2-wasm-locale-names.py: {path} is not laid out as expected")
     c_fields = rows[0][2]
+    missing = languages - {match.group(4).split("/")[0] for _, match, _ in rows}
+    if missing:
+        sys.exit(f"qtbase-6.8.2-wasm-locale-names.py: no locale of {', '.join(sorted(missing))} in {path}")
 
     def kept(match):
         name = match.group(4)

@@ -72,6 +72,11 @@ emsdk_stand_in() {
 # its own code, one file per fault, each saying which Qt it is for and why
 # (docs/platform-notes.md).
 qt_patches=(web/qt/qtbase-"$qt_version"-*.patch)
+# The day, month and AM/PM names of every locale but C and these languages'
+# are C's: the page shows none (the file says why). Python comes into the
+# chroot with fonttools.
+qt_locale_cut=web/qt/qtbase-$qt_version-wasm-locale-names.py
+qt_locale_languages=(German)
 
 # qt_stamp [DPKG_ADMINDIR]: what Qt is built from, kept beside it in the
 # cache; the chroot's emscripten is read from its dpkg database, which from
@@ -79,7 +84,7 @@ qt_patches=(web/qt/qtbase-"$qt_version"-*.patch)
 qt_stamp() {
     local emscripten
     emscripten=$(dpkg-query --admindir="${1:-/var/lib/dpkg}" -W -f='${Version}' emscripten 2>/dev/null || true)
-    echo "qt6-base $qt_version; emscripten $emscripten; ${qt_options[*]}; patches $(cat "${qt_patches[@]}" | sha256sum | cut -c1-16)"
+    echo "qt6-base $qt_version; emscripten $emscripten; ${qt_options[*]}; patches $(cat "${qt_patches[@]}" "$qt_locale_cut" | sha256sum | cut -c1-16); names of ${qt_locale_languages[*]}"
 }
 
 inside_build_qt() {
@@ -97,11 +102,8 @@ inside_build_qt() {
     rm -rf "$work" "${qt_prefix:?}"/*
     mkdir -p "$work"
     local src
-    src=$(qt_source "$work" "$qt_version")
-    local patch
-    for patch in "${qt_patches[@]}"; do
-        patch -d "$src" -p1 --forward --quiet <"$patch"
-    done
+    src=$(qt_source "$work" "$qt_version" "${qt_patches[@]}")
+    python3 "$qt_locale_cut" "$src" "${qt_locale_languages[@]}"
     echo "Building Qt $qt_version for WebAssembly into $qt_prefix (the long step)"
     cmake -S "$src" -B "$work/build" -G Ninja -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten \
         -DCMAKE_INSTALL_PREFIX="$qt_prefix" "${host_qt[@]}" "${qt_options[@]}" \

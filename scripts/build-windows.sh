@@ -98,11 +98,7 @@ build_qt() {
     rm -rf "$work" "$qt_prefix"
     mkdir -p "$work"
     local src
-    src=$(qt_source "$work" "$qt_version")
-    local patch
-    for patch in "${qt_patches[@]}"; do
-        patch -d "$src" -p1 --forward --quiet <"$patch"
-    done
+    src=$(qt_source "$work" "$qt_version" "${qt_patches[@]}")
     echo "Building Qt $qt_version for Windows into $qt_prefix (the long step)"
     cmake -S "$src" -B "$work/build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" \

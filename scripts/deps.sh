@@ -86,6 +86,8 @@ web_test_packages=(
     chromium fonts-liberation fonts-dejavu-core
     firefox-esr python3-websocket
     webkit2gtk-driver xvfb
+    # glibc's locale sources: the WebKit tests make a browser language's locale
+    locales
 )
 # What bench/webpage.py reads the page's files with.
 web_bench_packages=(

@@ -84,10 +84,12 @@ qt_unused_features=(
     -DFEATURE_textmarkdownwriter=OFF
 )
 
-# qt_source WORK VERSION: fetches apt's qt6-base source into WORK and prints
-# its folder; fails, saying why, when apt cannot or has another version.
+# qt_source WORK VERSION [PATCH...]: fetches apt's qt6-base source into WORK,
+# applies the patches and prints its folder; fails, saying why, when apt
+# cannot, has another version, or a patch does not apply.
 qt_source() {
-    local work=$1 version=$2 src
+    local work=$1 version=$2 src patch
+    shift 2
     (cd "$work" && apt-get source -qq qt6-base >"$work/source.log" 2>&1) || {
         cat "$work/source.log" >&2
         return 1
@@ -97,5 +99,11 @@ qt_source() {
         echo "apt's qt6-base source is not Qt $version" >&2
         return 1
     fi
+    for patch in "$@"; do
+        patch -d "$src" -p1 --forward --quiet <"$patch" >&2 || {
+            echo "$patch does not apply to Qt $version" >&2
+            return 1
+        }
+    done
     echo "$src"
 }

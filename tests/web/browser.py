@@ -190,13 +190,16 @@ class Page:
     # these is skipped before it starts (page_test.py).
     MISSING = {}
 
-    def __init__(self, page_folder, name, scale=1.0, timezone=None, handler=None):
+    def __init__(self, page_folder, name, scale=1.0, timezone=None, handler=None, languages=None):
         """HANDLER, a kind of http.server.SimpleHTTPRequestHandler, serves
-        the page's files (as a host that sends them compressed, say)."""
+        the page's files (as a host that sends them compressed, say);
+        LANGUAGES, the browser's languages (navigator.languages), first the
+        one it prefers, as its user would set them."""
         self.page_folder = page_folder
         self.name = name
         self.scale = scale
         self.timezone = timezone
+        self.languages = languages
         self.handler = handler or http.server.SimpleHTTPRequestHandler
         # Set by the test before the end: a failed test keeps its evidence.
         self.failed = False

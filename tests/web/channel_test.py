@@ -12,11 +12,17 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Failure  # noqa: E402
 from channel import Channel  # noqa: E402
+from chromium import DevToolsPipe  # noqa: E402
 
 
 class Loopback(Channel):
     """Answers each command with what ANSWER makes of it; texts put in
-    INBOX come to the reader as if the browser had sent them."""
+    INBOX come to the reader as if the browser had sent them. Its messages
+    have the DevTools protocol's shape, so it reads them as Chromium's
+    channel does."""
+
+    is_event = staticmethod(DevToolsPipe.is_event)
+    error_of = staticmethod(DevToolsPipe.error_of)
 
     def __init__(self, answer):
         super().__init__()
@@ -30,14 +36,6 @@ class Loopback(Channel):
     def _transmit(self, text):
         for reply in self.answer(json.loads(text)):
             self.inbox.put(reply)
-
-    @staticmethod
-    def is_event(message):
-        return "id" not in message
-
-    @staticmethod
-    def error_of(reply):
-        return reply.get("error")
 
 
 class ChannelTest(unittest.TestCase):

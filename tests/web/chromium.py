@@ -55,9 +55,9 @@ class DevToolsPipe(Channel):
         return reply.get("error")
 
 
-def start_chromium(folder, stack):
+def start_chromium(folder, stack, languages=None):
     """A headless Chromium with the DevTools protocol on a pipe, ended by
-    STACK: its process and its channel."""
+    STACK: its process and its channel; LANGUAGES, its user's languages."""
     binary = shutil.which("chromium")
     if binary is None:
         raise Failure("chromium is not installed")
@@ -86,6 +86,8 @@ def start_chromium(folder, stack):
         "--remote-debugging-pipe",
         f"--window-size={VIEW_W},{VIEW_H}",
     ]
+    if languages:
+        flags += [f"--lang={languages[0]}", f"--accept-lang={','.join(languages)}"]
     # The sandbox refuses to run as root.
     if os.geteuid() == 0:
         flags.append("--no-sandbox")
@@ -119,7 +121,7 @@ class Session(Page):
     MISSING = {}
 
     def launch(self, stack):
-        process, self.browser = start_chromium(self.folder, stack)
+        process, self.browser = start_chromium(self.folder, stack, self.languages)
         self.pid = process.pid
         target = self.browser.send("Target.createTarget", {"url": "about:blank"})
         self.target = target["targetId"]

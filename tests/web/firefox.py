@@ -80,6 +80,9 @@ class Session(WebDriverInput, Page):
         port = free_port()
         profile = os.path.join(self.folder, "profile")
         os.makedirs(profile)
+        if self.languages:
+            with open(os.path.join(profile, "user.js"), "w") as prefs:
+                prefs.write(f'user_pref("intl.accept_languages", "{",".join(self.languages)}");\n')
         log = stack.enter_context(open(os.path.join(self.folder, "firefox.log"), "wb"))
         process = subprocess.Popen(
             [binary, "--headless", "--no-remote", "--profile", profile,

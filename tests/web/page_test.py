@@ -39,6 +39,8 @@ class PageCase(unittest.TestCase):
 
     scale = 1.0
     timezone = None
+    # The browser's languages (None: the engine's own).
+    languages = None
     # What every test of the class needs of the driver; @needs adds to it.
     required = ()
 
@@ -67,7 +69,8 @@ class PageCase(unittest.TestCase):
         failure leaves when the test failed; one whose start fails ends at
         once what it had started."""
         page = self.enterContext((kind or Session)(
-            PAGE, self.id().rsplit(".", 1)[-1], scale=self.scale, timezone=self.timezone))
+            PAGE, self.id().rsplit(".", 1)[-1], scale=self.scale, timezone=self.timezone,
+            languages=self.languages))
         # Run before the session's end, as cleanups run last added first.
         self.addCleanup(lambda: setattr(page, "failed", self.failed()))
         return page
@@ -85,10 +88,10 @@ class PageCase(unittest.TestCase):
             self.assertEqual(self.page.requests_after(self.page.loaded_at), [],
                              "the page fetched files after it was up")
 
-    def field_text(self, name):
+    def field_text(self, name, page=None):
         """The text of the field of that accessible name, as the page's
-        screen reader elements hold it."""
-        return self.page.evaluate("""(() => {
+        screen reader elements hold it (in PAGE, or the test's page)."""
+        return (page or self.page).evaluate("""(() => {
             const roots = [document], found = [];
             while (roots.length) {
                 for (const element of roots.pop().querySelectorAll("*")) {
@@ -129,6 +132,16 @@ class PageCase(unittest.TestCase):
         self.page.wait_for_window(title)
         self.page.key(key)
         self.page.wait_until_gone(title)
+
+    def check_the_hours_field_takes(self, digits, weights):
+        """After a refused value: the board is dark, and the keyboard is back
+        in the hours field, whose "00" two backspaces clear for DIGITS."""
+        page = self.page
+        self.rows("Prog", ([], [], []))
+        page.key("Backspace")
+        page.key("Backspace")
+        page.type(digits)
+        page.wait_for_row("Std", "Prog", weights)
 
 
 class Appearance(PageCase):
@@ -274,11 +287,7 @@ class Keyboard(PageCase):
         first = page.led_row("Sek", "Akt")
         page.wait_for(lambda: page.led_row("Sek", "Akt") != first, 5, "a tick behind the box")
         self.close_box("Fehler")
-        self.rows("Prog", ([], [], []))
-        page.key("Backspace")
-        page.key("Backspace")
-        page.type("9")
-        page.wait_for_row("Std", "Prog", [8, 1])
+        self.check_the_hours_field_takes("9", [8, 1])
 
     def test_a_letter_is_reported_under_the_programs_title(self):
         self.page.type("1")
@@ -318,11 +327,7 @@ class Keyboard(PageCase):
         # The field kept "-"; with the 5 it reads -5, out of range.
         page.key("5")
         self.close_box("Fehler", key="Space")
-        self.rows("Prog", ([], [], []))
-        page.key("Backspace")
-        page.key("Backspace")
-        page.type("12")
-        page.wait_for_row("Std", "Prog", [8, 4])
+        self.check_the_hours_field_takes("12", [8, 4])
 
     @needs("shift_tab")
     def test_tab_order_enter_and_space(self):
@@ -376,12 +381,7 @@ class Keyboard(PageCase):
         page.evaluate("navigator.clipboard.writeText('75')", gesture=True)
         page.key("v", ["Control"])
         self.close_box("Fehler")
-        self.rows("Prog", ([], [], []))
-        # The keyboard is back in the hours field.
-        page.key("Backspace")
-        page.key("Backspace")
-        page.type("9")
-        page.wait_for_row("Std", "Prog", [8, 1])
+        self.check_the_hours_field_takes("9", [8, 1])
 
     def test_a_letter_left_by_tab_is_reported_once_more(self):
         # Leaving pads it to "0x", which fails again: the box opens from
@@ -394,6 +394,76 @@ class Keyboard(PageCase):
         # The keyboard went on to the minutes field.
         page.type("7")
         page.wait_for_row("Min", "Prog", [4, 2, 1])
+
+
+class BrowserLanguage(PageCase):
+    """Qt takes the browser's language for its system locale, whose day and
+    month names its build keeps only for German (and C): whatever the
+    language, the page shows the same digits, boxes and buttons, pixel for
+    pixel, as for a browser in German."""
+
+    languages = ("de-DE",)
+    OTHERS = ("de-AT", "de-CH", "en-US", "fr-FR", "ar-EG", "ja-JP")
+
+    def seen(self, page):
+        """The hours field's digits as typed, and the range box and the
+        information box as Qt draws them."""
+        page.type("24")
+        page.wait_for_row("Std", "Prog", [16, 8])
+        digits = self.field_text("Stunden, Frei Programmierbar", page)
+        page.key("Backspace")
+        page.key("Backspace")
+        page.type("75")
+        boxes = [self.box_picture(page, "Fehler")]
+        page.key("Enter")
+        page.wait_until_gone("Fehler")
+        page.key("i", ["Alt"])
+        boxes.append(self.box_picture(page, "Informationen"))
+        page.key("Escape")
+        page.wait_until_gone("Informationen")
+        return digits, boxes
+
+    @staticmethod
+    def box_picture(page, title):
+        """What Qt draws of the box, once two screenshots in a row agree. Its
+        title bar is the browser's: WebKitGTK draws its text a little
+        otherwise in a Japanese or Arabic process locale, whatever Qt does."""
+        last = None
+        for _ in browser.screen.deadline_loop(15, browser.POLL):
+            shot = page.screenshot(tuple(page.wait_for_window(title)["client"]))
+            if last is not None and shot == last:
+                return shot
+            last = shot
+        raise Failure(f'"{title}" did not hold still')
+
+    @staticmethod
+    def difference(theirs, ours):
+        """Where two pictures differ, for the failure's message."""
+        if (theirs.width, theirs.height) != (ours.width, ours.height):
+            return f"{theirs.width}x{theirs.height} against {ours.width}x{ours.height}"
+        spots = [(x, y) for y in range(ours.height) for x in range(ours.width)
+                 if theirs.pixel(x, y) != ours.pixel(x, y)]
+        xs, ys = [x for x, _ in spots], [y for _, y in spots]
+        return f"{len(spots)} pixels within x {min(xs)}-{max(xs)}, y {min(ys)}-{max(ys)}"
+
+    def test_every_language_sees_the_page_as_german_does(self):
+        digits, boxes = self.seen(self.page)
+        self.assertEqual(digits, "24")
+        for language in self.OTHERS:
+            with self.subTest(language=language), Session(
+                    PAGE, f"language-{language}", languages=[language]) as page:
+                page.open()
+                self.assertEqual(page.evaluate("navigator.language"), language)
+                their_digits, their_boxes = self.seen(page)
+                self.assertEqual(their_digits, digits)
+                for title, theirs, ours in zip(("Fehler", "Informationen"), their_boxes, boxes):
+                    if theirs != ours:
+                        page.keep(theirs, f"box-{title}")
+                        page.keep(ours, f"box-{title}-de-DE")
+                        page.failed = True
+                        self.fail(f'"{title}" drawn otherwise than in German: '
+                                  + self.difference(theirs, ours))
+                self.assertEqual(page.errors(), [], "the page's console has errors")
 
 
 class Mouse(PageCase):

@@ -72,12 +72,26 @@ class Session(WebDriverInput, Page):
         self.display = stack.enter_context(driver.Session(f"webkit-{self.name}"))
         self.display.start_xvfb(1920, 1200)
         env = dict(os.environ, DISPLAY=self.display.display_name, GDK_BACKEND="x11")
-        # The engine follows the process's zone and scale: there is no
-        # WebDriver command for either.
+        # The engine follows the process's zone, scale and languages: there
+        # is no WebDriver command for them.
         if self.timezone:
             env["TZ"] = self.timezone
         if self.scale != 1.0:
             env["GDK_SCALE"] = str(int(self.scale))
+        # The page's language is the process's locale (WebKit hands the page
+        # that one alone), so it is made from glibc's sources into the
+        # session's folder: few machines have ar_EG.UTF-8 ready.
+        if self.languages:
+            locale = self.languages[0].replace("-", "_")
+            locales = os.path.join(self.folder, "locales")
+            os.makedirs(locales)
+            made = subprocess.run(
+                ["localedef", "-i", locale, "-f", "UTF-8", os.path.join(locales, f"{locale}.UTF-8")],
+                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            if made.returncode != 0:
+                raise Failure(f"localedef could not make {locale}.UTF-8 (the package locales): "
+                              + made.stdout.decode(errors="replace"))
+            env.update(LOCPATH=locales, LC_ALL=f"{locale}.UTF-8")
         port = free_port()
         log = stack.enter_context(open(os.path.join(self.folder, "webkit.log"), "wb"))
         self.driver = subprocess.Popen(

@@ -39,12 +39,8 @@ scripts/test-debian13.sh
 # about 17 minutes, which beside the rest of the test command (Qt for Windows
 # is built from nothing too) would not fit its time; with Qt for WebAssembly
 # already in the cache the page itself is built in minutes, and runs on any
-# machine.
-# On two cores with Qt in the cache (scripts/build-web.sh qt-ready) the page
-# tests ran, but WebKit's offline update test once timed out there (a
-# script of the test's own, after 30 s): until that is found, two cores
-# skip the page as before.
-if [ "$(nproc)" -ge 4 ]; then
+# machine (scripts/build-web.sh qt-ready says whether it is, building nothing).
+if [ "$(nproc)" -ge 4 ] || scripts/build-web.sh qt-ready; then
     scripts/test-web.sh
 else
     echo "Skipped the web page (scripts/test-web.sh): with $(nproc) cores, building Qt for WebAssembly as well would take the test command past its time; run it by hand."

@@ -19,6 +19,7 @@ import re
 import shutil
 import sys
 import tempfile
+import threading
 import unittest
 import urllib.parse
 
@@ -113,13 +114,23 @@ class Version:
 
 
 class Host(http.server.SimpleHTTPRequestHandler):
-    """The page in a folder of the host's (`below`, or the root), and the
-    paths in `cut` stopped half-way, as on a line that drops. Browsers are
+    """The page in a folder of the host's (`below`, or the root), the paths
+    in `cut` stopped half-way, as on a line that drops, and those in `held`
+    answered only once their event is set, as on a slow line. Browsers are
     told to ask again each time they use a file, so that what starts with
     the server gone is what the page's worker kept, not the HTTP cache."""
 
     below = "/"
     cut = set()
+    held = {}
+
+    def send_head(self):
+        event = self.held.get(self.path.split("?")[0])
+        # Bounded, so that a test that fails before it lets go ends anyway.
+        if event is not None and not event.wait(120):
+            self.send_error(503)
+            return None
+        return super().send_head()
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
@@ -154,10 +165,11 @@ class Visits(unittest.TestCase):
         for name in os.listdir(self.served):
             path = os.path.join(self.served, name)
             os.utime(path, (os.path.getmtime(path) - 3600,) * 2)
-        self.host = type("Host", (Host,), {"below": self.below, "cut": set()})
+        self.host = type("Host", (Host,), {"below": self.below, "cut": set(), "held": {}})
         # Cleanups run last added first: the scratch folder goes after the
         # session has ended.
         self.addCleanup(shutil.rmtree, self.scratch, ignore_errors=True)
+        self.addCleanup(lambda: [event.set() for event in self.host.held.values()])
         self.page = self.enterContext(
             Session(self.served, self.id().rsplit(".", 1)[-1], handler=self.host))
         # The address open() starts the page at.
@@ -206,7 +218,11 @@ class Visits(unittest.TestCase):
 
     def assert_started(self, version):
         """The page that started is VERSION whole: each file it runs or
-        fetched is that version's, with that version's contents."""
+        fetched is that version's, with that version's contents. They are
+        asked for again through the page's worker, so this holds only while
+        the worker that answered the start is in charge: a new version, once
+        kept whole, takes over the open page too (sw.js), and that one knows
+        nothing of the old version's files."""
         seen = {}
         for url, digest in self.page.evaluate(LOADED).items():
             path = urllib.parse.urlsplit(url).path
@@ -267,10 +283,18 @@ class Update(Visits):
 
     def test_the_start_after_a_new_version_is_kept_is_all_new_and_needs_no_server(self):
         self.visit()
+        # The browser looks for a new sw.js soon after the start (a second
+        # after it in WebKit and Firefox, three in Chromium), and the new
+        # version, once kept whole, takes over the open page. Its .wasm waits
+        # here until this start has been looked at: on two cores WebKit's
+        # new worker took over during the check, which then found the old
+        # files missing, or got no answer at all to a request made just then.
+        fetched = self.host.held[self.path(self.new.file("quindelo.wasm"))] = threading.Event()
         self.serve(self.new)
         # This start is the kept version; the new one is fetched meanwhile.
         self.page.open()
         self.assert_started(self.old)
+        fetched.set()
         self.wait_kept_alone(self.new)
         self.page.server.close()
         self.page.open(timeout=30)

@@ -46,6 +46,8 @@ def one_start(job):
             page.failed = outcome != "ok"
     except Failure as failure:
         outcome, detail = "failure", f"start: {failure}"[:300]
+    except Exception as error:  # noqa: BLE001 (a driver that stops answering: one start, not the run)
+        outcome, detail = "failure", f"{type(error).__name__}: {error}"[:300]
     log = os.path.join(folder, "webkit.log") if folder else ""
     if os.path.exists(log):
         with open(log, errors="replace") as f:
@@ -72,6 +74,9 @@ def main():
     with multiprocessing.get_context("spawn").Pool(args.parallel) as pool:
         for index, outcome, detail, seconds, folder in pool.imap_unordered(one_start, jobs):
             counts[outcome] += 1
+            done = sum(counts.values())
+            if done % 100 == 0:
+                print(f"{done} starts, {done - counts['ok']} failed", flush=True)
             if outcome != "ok":
                 print(f"start {index}: {outcome} after {seconds:.0f} s: {detail} (kept {folder})", flush=True)
     failed = args.starts - counts["ok"]
@@ -80,5 +85,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     sys.exit(main())

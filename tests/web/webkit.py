@@ -33,7 +33,9 @@ RECORDER = """(() => {
     const original = console[level].bind(console);
     console[level] = (...args) => { seen.push([level, text(args)]); original(...args); };
   }
-  addEventListener("error", (e) => seen.push(["exception", String(e.message)]));
+  // With its stack, which names the WebAssembly functions it went through.
+  addEventListener("error", (e) => seen.push(["exception", e.error && e.error.stack
+    ? e.message + "\\n" + e.error.stack : String(e.message)]));
   addEventListener("unhandledrejection", (e) => seen.push(["exception", String(e.reason)]));
   addEventListener("securitypolicyviolation",
                    (e) => seen.push(["error", "refused by the CSP: " + e.violatedDirective + " " + e.blockedURI]));

@@ -110,8 +110,13 @@ class Wine:
         program's manifest asks Windows."""
         if not os.path.isfile(self.PROBE):
             self.fail(f"no probe at {self.PROBE}")
-        return self.run(["wine", self.PROBE, *argv], log="probe.log").stdout.decode(errors="replace").replace(
-            "\r", "").strip()
+        run = self.run(["wine", self.PROBE, *argv], log="probe.log")
+        answer = run.stdout.decode(errors="replace").replace("\r", "").strip()
+        # An empty answer was seen once, with nothing in the log: the exit
+        # code tells whether the probe ran at all.
+        if run.returncode or not answer:
+            self.fail(f"the probe ({' '.join(argv)}) answered {answer!r} with exit code {run.returncode}")
+        return answer
 
     def run(self, argv, seconds=None, log="run.log"):
         """Runs a command in the prefix to its end; its output in the

@@ -9,8 +9,11 @@ import importlib
 ENGINES = {"chromium": "chromium", "firefox": "firefox", "webkit": "webkit"}
 
 
-def session_class(engine):
-    return importlib.import_module(ENGINES[engine]).Session
+def session_class(engine, tests=False):
+    """The engine's Session, as a visitor has the engine; with TESTS, the
+    page tests' one, where a driver has one (webkit: its TestSession)."""
+    module = importlib.import_module(ENGINES[engine])
+    return getattr(module, "TestSession", module.Session) if tests else module.Session
 
 
 def add_engine_argument(parser: argparse.ArgumentParser):

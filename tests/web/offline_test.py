@@ -337,7 +337,7 @@ def main():
     add_engine_argument(parser)
     args, rest = parser.parse_known_args()
     PAGE = os.path.abspath(args.page)
-    Session = session_class(args.engine)
+    Session = session_class(args.engine, tests=True)
     print(f"Engine: {Session.describe()}", flush=True)
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 

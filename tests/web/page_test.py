@@ -843,7 +843,7 @@ def main():
     add_engine_argument(parser)
     args, rest = parser.parse_known_args()
     PAGE, ENGINE = os.path.abspath(args.page), args.engine
-    Session = session_class(ENGINE)
+    Session = session_class(ENGINE, tests=True)
     print(f"Engine: {Session.describe()}", flush=True)
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 

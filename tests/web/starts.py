@@ -4,7 +4,7 @@ page's process crashed, the page's code stopped with a runtime error, or the
 window never came up. A fault that shows in one start of fifty needs some
 hundreds of them to be told from none.
 
-Usage: starts.py PAGE_FOLDER [--engine E] [--starts N] [--parallel K] [--hold S]
+Usage: starts.py PAGE_FOLDER [--engine E] [--starts N] [--parallel K] [--hold S] [--as-tested]
 
 Each start opens the page as the page tests do (the window drawn, the
 keyboard in it, the files kept), lets the clock run HOLD seconds, then asks
@@ -25,8 +25,8 @@ from engines import add_engine_argument, session_class
 
 
 def one_start(job):
-    index, page_folder, engine, hold = job
-    Session = session_class(engine)
+    index, page_folder, engine, hold, as_tested = job
+    Session = session_class(engine, tests=as_tested)
     began = time.monotonic()
     outcome, detail, folder = "ok", "", None
     try:
@@ -65,10 +65,13 @@ def main():
     parser.add_argument("--starts", type=int, default=200)
     parser.add_argument("--parallel", type=int, default=4)
     parser.add_argument("--hold", type=float, default=3.0, help="seconds the page runs after its start")
+    parser.add_argument("--as-tested", action="store_true",
+                        help="the engine as the page tests set it up, not as shipped")
     args = parser.parse_args()
-    print(f"Engine: {session_class(args.engine).describe()}; {args.starts} starts, "
+    print(f"Engine: {session_class(args.engine, args.as_tested).describe()}; {args.starts} starts, "
           f"{args.parallel} at once", flush=True)
-    jobs = [(i, os.path.abspath(args.page), args.engine, args.hold) for i in range(args.starts)]
+    jobs = [(i, os.path.abspath(args.page), args.engine, args.hold, args.as_tested)
+            for i in range(args.starts)]
     counts = collections.Counter()
     began = time.monotonic()
     with multiprocessing.get_context("spawn").Pool(args.parallel) as pool:

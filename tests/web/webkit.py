@@ -44,9 +44,12 @@ RECORDER = """(() => {
 
 
 class Session(WebDriverInput, Page):
-    """One page in one fresh MiniBrowser, under an Xvfb of its own."""
+    """One page in one fresh MiniBrowser, under an Xvfb of its own, its
+    engine as a visitor has it."""
 
     engine = "webkit"
+    # JavaScriptCore's WebAssembly compilers past its interpreter (BBQ, OMG).
+    WASM_JIT = True
     PAGE_PROCESS = b"WebKitWebProcess"
     MISSING = {
         "accessibility_tree": "WebKitWebDriver hands out no accessibility tree",
@@ -59,11 +62,12 @@ class Session(WebDriverInput, Page):
         "shift_tab": "WebKitWebDriver sends Shift+Tab as the key Unidentified",
     }
 
-    @staticmethod
-    def describe():
+    @classmethod
+    def describe(cls):
         # WebKitWebDriver has no --version; the engine is the library's.
         return "WebKitGTK " + engine_version(
-            ["dpkg-query", "-W", "-f=${Version}", "libwebkit2gtk-4.1-0"])
+            ["dpkg-query", "-W", "-f=${Version}", "libwebkit2gtk-4.1-0"]) + (
+            "" if cls.WASM_JIT else ", WebAssembly in its interpreter alone (BBQ and OMG off)")
 
     def launch(self, stack):
         if shutil.which("WebKitWebDriver") is None or not os.path.exists(MINIBROWSER):
@@ -74,6 +78,8 @@ class Session(WebDriverInput, Page):
         self.display = stack.enter_context(driver.Session(f"webkit-{self.name}"))
         self.display.start_xvfb(1920, 1200)
         env = dict(os.environ, DISPLAY=self.display.display_name, GDK_BACKEND="x11")
+        if not self.WASM_JIT:
+            env.update(JSC_useBBQJIT="false", JSC_useOMGJIT="false")
         # The engine follows the process's zone, scale and languages: there
         # is no WebDriver command for them.
         if self.timezone:
@@ -187,3 +193,15 @@ class Session(WebDriverInput, Page):
         fails here rather than passing for one without errors."""
         seen = self.evaluate("window.quindeloConsole || []")
         return self._before_reload + [tuple(entry) for entry in seen]
+
+
+class TestSession(Session):
+    """The page tests' session: WebAssembly runs in JavaScriptCore's
+    interpreter alone. With BBQ and OMG on, about one start in 250 crashes
+    the page's process or stops its code at random (the interpreter reads
+    state it saved below the stack pointer, where the signals of those
+    compilers' threads land); with them off none of 2,000 did. A test run
+    then fails on the page's own faults; tests/web/starts.py counts the
+    engine's with the engine as shipped."""
+
+    WASM_JIT = False

@@ -73,7 +73,7 @@ web_packages=(
     cmake ninja-build dpkg-dev xz-utils
     emscripten binaryen
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-    fonts-liberation fonttools
+    fonts-liberation fonttools terser
 )
 # On the machine: the chroot and the zip, then the page in three engines:
 # headless Chromium, headless Firefox ESR (WebDriver BiDi over a WebSocket)

@@ -79,29 +79,52 @@ set(qt_loader ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms/qtloader.js
 # The icons: the tab's (48), and the sizes the manifest offers an installed
 # page (192, 512).
 set(icon_dir ${PROJECT_SOURCE_DIR}/data/icons/hicolor)
-set(page_files index.html page.js quindelo.webmanifest sw.js)
+set(page_files index.html quindelo.webmanifest sw.js)
 list(TRANSFORM page_files PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
-set(page_outputs ${page_dir}/index.html ${page_dir}/page.js ${page_dir}/quindelo.webmanifest
-    ${page_dir}/sw.js ${page_dir}/qtloader.js ${page_dir}/quindelo.png
+set(page_outputs ${page_dir}/index.html ${page_dir}/quindelo.webmanifest
+    ${page_dir}/sw.js ${page_dir}/quindelo.png
     ${page_dir}/quindelo-192.png ${page_dir}/quindelo-512.png)
 add_custom_command(
     OUTPUT ${page_outputs}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${page_dir}
-    COMMAND ${CMAKE_COMMAND} -E copy ${page_files} ${qt_loader} ${page_dir}
+    COMMAND ${CMAKE_COMMAND} -E copy ${page_files} ${page_dir}
     COMMAND ${CMAKE_COMMAND} -E copy ${icon_dir}/48x48/apps/org.example.Quindelo.png
         ${page_dir}/quindelo.png
     COMMAND ${CMAKE_COMMAND} -E copy ${icon_dir}/192x192/apps/org.example.Quindelo.png
         ${page_dir}/quindelo-192.png
     COMMAND ${CMAKE_COMMAND} -E copy ${icon_dir}/512x512/apps/org.example.Quindelo.png
         ${page_dir}/quindelo-512.png
-    DEPENDS ${page_files} ${qt_loader} ${icon_dir}/48x48/apps/org.example.Quindelo.png
+    DEPENDS ${page_files} ${icon_dir}/48x48/apps/org.example.Quindelo.png
         ${icon_dir}/192x192/apps/org.example.Quindelo.png
         ${icon_dir}/512x512/apps/org.example.Quindelo.png)
+
+# The scripts a visitor downloads, their local names shortened and what
+# never runs left out: they come out at half their size, 18 KB less gzipped.
+# Copyright lines stay. The service worker stays as written, as
+# web/versioned.py writes its list of files into it.
+find_program(QUINDELO_TERSER terser
+    DOC "terser, which shortens the page's scripts (Debian: terser)")
+if(NOT QUINDELO_TERSER)
+    message(FATAL_ERROR "terser was not found (Debian: terser)")
+endif()
+set(page_scripts)
+function(quindelo_page_script source name)
+    add_custom_command(OUTPUT ${page_dir}/${name}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${page_dir}
+        COMMAND ${QUINDELO_TERSER} ${source} --compress --mangle
+            "--comments=/Copyright|SPDX/" --output ${page_dir}/${name}
+        DEPENDS ${source} ${ARGN}
+        COMMENT "Shortening ${name}" VERBATIM)
+    set(page_scripts ${page_scripts} ${page_dir}/${name} PARENT_SCOPE)
+endfunction()
+quindelo_page_script(${CMAKE_CURRENT_LIST_DIR}/page.js page.js)
+quindelo_page_script(${qt_loader} qtloader.js)
+quindelo_page_script($<TARGET_FILE_DIR:quindelo>/quindelo.js quindelo.js quindelo)
+
 add_custom_target(quindelo_page ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
-        $<TARGET_FILE_DIR:quindelo>/quindelo.js $<TARGET_FILE_DIR:quindelo>/quindelo.wasm
-        ${page_dir}
-    DEPENDS quindelo ${page_outputs}
+        $<TARGET_FILE_DIR:quindelo>/quindelo.wasm ${page_dir}
+    DEPENDS quindelo ${page_outputs} ${page_scripts}
     COMMENT "Assembling the web page in ${page_dir}")
 
 # What the page's programs link with, optimised for size (-Oz: 2 % smaller

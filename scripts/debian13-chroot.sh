@@ -17,7 +17,9 @@
 #   chroot of its own for that list, beside the plain one, so callers with
 #   different lists do not make each other's chroot anew.
 #   Downloaded packages are kept in the cache folder's apt-archives, so a new
-#   chroot, or a package installed later, is not fetched twice.
+#   chroot, or a package installed later, is not fetched twice. A chroot is
+#   made anew only while no command runs in it: a checkout whose lists
+#   differ waits for the other's commands to end.
 # run: makes the chroot if needed and runs COMMAND in it, in the source tree
 #   (bind-mounted at its own path, with its git folder if that lies outside),
 #   as root with a clean environment. The tree's build/ is, inside, the
@@ -123,18 +125,30 @@ make_chroot() {
     mmdebstrap_trixie "$root" --include="${packages// /,}"
 }
 
+chroot_is_current() {
+    [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$stamp_text" ]
+}
+
+# The chroot is used under a shared hold of its lock, which lasts until this
+# process ends, and made anew only under the whole lock: a tree whose lists
+# differ (another checkout, a branch) waits for the commands running in the
+# chroot to end instead of making it anew under them.
 ensure_chroot() {
     [ "$(id -u)" -eq 0 ] || die "needs root (mmdebstrap and chroot)"
     command -v mmdebstrap >/dev/null || die "mmdebstrap is missing: apt-get install mmdebstrap"
     mkdir -p "$cache"
-    # One maker at a time; a second caller waits and then finds it made.
-    exec {lock}>"$cache/lock"
-    flock "$lock"
-    if ! [ -f "$stamp" ] || [ "$(cat "$stamp")" != "$stamp_text" ]; then
-        make_chroot
-        printf '%s' "$stamp_text" >"$stamp"
-    fi
-    flock -u "$lock"
+    exec {lock}>"$root.lock"
+    while :; do
+        flock -s "$lock"
+        chroot_is_current && return
+        # Taking the whole lock lets go of the shared hold first, so two
+        # callers that both found it out of date do not wait for each other.
+        flock "$lock"
+        if ! chroot_is_current; then
+            make_chroot
+            printf '%s' "$stamp_text" >"$stamp"
+        fi
+    done
 }
 
 mounted=()
@@ -194,7 +208,6 @@ case "${1:-}" in
     run)
         shift
         [ $# -gt 0 ] || die "run needs a command"
-        ensure_chroot
         # In a mount namespace of its own the mounts stay out of the machine's
         # view (where mounts propagate, a bind over the chroot's /dev/pts
         # would reach the machine's own) and go when the command ends.
@@ -202,6 +215,7 @@ case "${1:-}" in
             unshare --mount --propagation private true 2>/dev/null; then
             QUINDELO_CHROOT_NAMESPACE=1 exec unshare --mount --propagation private "$0" run "$@"
         fi
+        ensure_chroot
         run_in_chroot "$@"
         ;;
     scratch)

@@ -1,12 +1,14 @@
 """What Quindelo's web page costs a visitor, beside a floor page built with the
 same Qt and flags (bench/floor, the least Widgets program with a fixed window,
 a line edit and a label rewritten every second): the bytes downloaded (each
-file raw, gzip -9 and brotli --best), what the .wasm is made of, and in each
-engine (headless Chromium, headless Firefox ESR, WebKitGTK's MiniBrowser,
-each driven by the page tests' driver of that engine, tests/web) the time
-from navigation to the window and to the first tick, on the local server and
-on emulated slow lines served raw and compressed, and the memory of the
-process that shows the page beside the same for an empty page.
+file raw, and gzipped and in brotli as a host serves it: the page's own
+compressed copy where it has one, else gzip -9 and brotli --best), what the
+.wasm is made of, and in each engine (headless Chromium, headless Firefox
+ESR, WebKitGTK's MiniBrowser, each driven by the page tests' driver of that
+engine, tests/web) the time from navigation to the window and to the first
+tick, on the local server and on emulated slow lines served raw and
+compressed, and the memory of the process that shows the page beside the
+same for an empty page.
 
 Usage: webpage.py PAGE_FOLDER [FLOOR_FOLDER] [--rounds N] [--engine E ...] [--no-lines]
 
@@ -93,14 +95,24 @@ def page_files(folder):
             if not n.endswith((".zip", ".br", ".gz")) and os.path.isfile(os.path.join(folder, n))]
 
 
+def served_size(path, suffix, compress):
+    """The size of the compressed copy beside PATH that a host serves, or
+    else of what COMPRESS makes of the file (the host compresses it)."""
+    if os.path.isfile(path + suffix):
+        return os.path.getsize(path + suffix)
+    return compress(path)
+
+
 def print_bytes(program):
-    print(f"{program.name}: bytes a visitor downloads (gzip -9, brotli --best)")
+    print(f"{program.name}: bytes a visitor downloads (the page's own .gz and .br copies, "
+          "else gzip -9 and brotli --best)")
     totals = [0, 0, 0]
     for name in page_files(program.folder):
         path = os.path.join(program.folder, name)
         with open(path, "rb") as f:
             data = f.read()
-        sizes = (len(data), len(gzip.compress(data, 9)), brotli_size(path))
+        sizes = (len(data), served_size(path, ".gz", lambda _: len(gzip.compress(data, 9))),
+                 served_size(path, ".br", brotli_size))
         totals = [a + b for a, b in zip(totals, sizes)]
         print(f"  {name:20} {sizes[0]:>11,} raw {sizes[1]:>11,} gzip {sizes[2]:>11,} brotli")
     print(f"  {'all':20} {totals[0]:>11,} raw {totals[1]:>11,} gzip {totals[2]:>11,} brotli")
@@ -446,7 +458,7 @@ def main():
             print(f"{program.name}: time and memory in {describe}")
             summaries[(engine, program.name)] = measure(program, args.rounds, engine,
                                                          [] if args.no_lines else LINES)
-    print("side by side: bytes downloaded (raw, gzip -9, brotli)")
+    print("side by side: bytes downloaded (raw, gzip, brotli)")
     for program in programs:
         raw, gzipped, brotli = totals[program.name]
         print(f"  {program.name:9} {raw:>11,} {gzipped:>11,} {brotli:>11,}")

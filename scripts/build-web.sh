@@ -155,12 +155,16 @@ if [ "${QUINDELO_WEB_INSIDE:-}" = 1 ]; then
 fi
 
 # A host serves these in place of the file itself to a browser that asks for
-# them (Accept-Encoding); the few small files are not worth it.
+# them (Accept-Encoding); the few small files are not worth it. The gzip
+# copies are zopfli's: any gzip reader takes them, and the .wasm's is 4.5 %
+# smaller than gzip -9 makes it, for the browsers that take no brotli
+# (WebKitGTK over plain HTTP).
 compress_beside() {
     local file
     for file in "$1"/*.wasm "$1"/*.js; do
         brotli --best --keep --force "$file"
-        gzip -9 --keep --force --no-name "$file"
+        rm -f "$file.gz"
+        zopfli "$file"
     done
 }
 

@@ -79,7 +79,7 @@ web_packages=(
 # headless Chromium, headless Firefox ESR (WebDriver BiDi over a WebSocket)
 # and WebKitGTK's MiniBrowser under Xvfb (WebKitWebDriver).
 web_host_packages=(
-    mmdebstrap zip brotli python3
+    mmdebstrap zip brotli zopfli python3
 )
 web_test_packages=(
     "${web_host_packages[@]}"

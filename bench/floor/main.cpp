@@ -21,7 +21,16 @@
 #include <QWidget>
 
 int main(int argc, char* argv[]) {
+#ifdef Q_OS_WASM
+    // On the page exec() leaves main by unwinding its stack, as in Quindelo:
+    // the application and the window live on the heap for the page's life.
+    static int pageArgc = argc;
+    QApplication& app = *new QApplication(pageArgc, argv);
+    QWidget& window = *new QWidget;
+#else
     QApplication app(argc, argv);
+    QWidget window;
+#endif
     QApplication::setStyle(QStringLiteral("Windows"));
 #ifdef Q_OS_WASM
     // The one face the page brings along (web/page.cmake), as Quindelo's.
@@ -29,7 +38,6 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans")));
 #endif
 
-    QWidget window;
     window.setWindowTitle(QStringLiteral("quindelo-floor"));
     window.setFixedSize(348, 395);
 

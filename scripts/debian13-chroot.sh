@@ -103,18 +103,26 @@ $(sed -n '/^mmdebstrap_trixie()/,/^}/p; /^make_chroot()/,/^}/p' "$0")
 $(cat "$tree/scripts/deps.sh")"
 
 # mmdebstrap_trixie TARGET [OPTION...]: mmdebstrap of the suite from the
-# machine's archive, its downloads going to and coming from the cache.
+# machine's archive, its downloads going to and coming from the cache. They
+# are copied, not synced with tar: another checkout's chroot may store its
+# own at the same time, and tar stops on a folder that changes as it reads.
+# A package is stored under a name of its own first and then renamed, so
+# that a reader finds it whole or not at all.
 mmdebstrap_trixie() {
     local target=$1
     shift
     mkdir -p "$archives"
     # shellcheck disable=SC2016 # $1 is the chroot, in mmdebstrap's hooks
-    mmdebstrap --quiet --variant=apt --keyring="$keyring" \
+    QUINDELO_ARCHIVES=$archives mmdebstrap --quiet --variant=apt --keyring="$keyring" \
         --skip=download/empty --skip=cleanup/apt/cache \
         --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
-        --setup-hook="sync-in '$archives' /var/cache/apt/archives" \
+        --setup-hook='find "$QUINDELO_ARCHIVES" -maxdepth 1 -name "*.deb" -exec cp -t "$1/var/cache/apt/archives" {} +' \
         "$@" \
-        --customize-hook="sync-out /var/cache/apt/archives '$archives'" \
+        --customize-hook='for deb in "$1"/var/cache/apt/archives/*.deb; do
+            name=${deb##*/}
+            { [ -e "$deb" ] && ! [ -e "$QUINDELO_ARCHIVES/$name" ]; } || continue
+            cp "$deb" "$QUINDELO_ARCHIVES/.$name.$$" && mv "$QUINDELO_ARCHIVES/.$name.$$" "$QUINDELO_ARCHIVES/$name"
+        done' \
         --customize-hook='rm -f "$1"/var/cache/apt/archives/*.deb' \
         "$suite" "$target" "deb $mirror $suite main" "deb $mirror $suite-updates main"
 }

@@ -42,10 +42,8 @@ version=$(sed -n 's/^project(Quindelo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
 # so Qt goes without them and without PCRE2 (a quarter of a megabyte of the
 # page); the two places of the wasm plugin and Gui that use one are patched.
 # Exceptions are WebAssembly's own (web/page.cmake): 30 KB less of the page
-# than emscripten's, done in JavaScript. Every text the program shows is
-# plain, and it keeps no settings, so the HTML and CSS parsers of rich text
-# and QSettings (which Qt's logging would read an ini file with) stay out:
-# 96 KB less of the page, gzipped.
+# than emscripten's, done in JavaScript. The program keeps no settings, so
+# QSettings (which Qt's logging would read an ini file with) stays out too.
 qt_options=(
     -DBUILD_SHARED_LIBS=OFF
     -DCMAKE_BUILD_TYPE=Release
@@ -54,8 +52,7 @@ qt_options=(
     -DFEATURE_regularexpression=OFF
     -DFEATURE_pcre2=OFF
     -DFEATURE_wasm_exceptions=ON
-    -DFEATURE_texthtmlparser=OFF
-    -DFEATURE_cssparser=OFF
+    "${qt_plain_text_features[@]}"
     -DFEATURE_settings=OFF
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF

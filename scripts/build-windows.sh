@@ -56,11 +56,9 @@ qt_options=(
     # The program draws in the Windows style everywhere (ui/applicationsetup.cpp),
     # and Qt 6.4's Vista style does not compile without the widgets above.
     -DFEATURE_style_windowsvista=OFF
-    # Every text the program shows is plain: the HTML and CSS parsers of rich
-    # text stay out, as on the page. (QSettings stays: the platform plugin
-    # reads the registry with it.)
-    -DFEATURE_texthtmlparser=OFF
-    -DFEATURE_cssparser=OFF
+    # (QSettings stays, unlike on the page: the platform plugin reads the
+    # registry with it.)
+    "${qt_plain_text_features[@]}"
 )
 
 # Mends for faults of Qt 6.4 for Windows that stop its build with the

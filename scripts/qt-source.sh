@@ -84,6 +84,16 @@ qt_unused_features=(
     -DFEATURE_textmarkdownwriter=OFF
 )
 
+# Every text the program shows is plain: the HTML and CSS parsers of rich
+# text stay out (96 KB of the page, gzipped, and 180 KB of quindelo.exe).
+# Each build puts them in its own place in its list of options, which names
+# the Qt it keeps.
+# shellcheck disable=SC2034 # used by the scripts that source this one
+qt_plain_text_features=(
+    -DFEATURE_texthtmlparser=OFF
+    -DFEATURE_cssparser=OFF
+)
+
 # qt_source WORK VERSION [PATCH...]: fetches apt's qt6-base source into WORK,
 # applies the patches and prints its folder; fails, saying why, when apt
 # cannot, has another version, or a patch does not apply.
